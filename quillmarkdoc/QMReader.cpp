@@ -22,6 +22,20 @@ bool IsBlank(QChar c)
     return c.unicode() < 33;
 }
 
+// Blanks are the characters below 33 and nothing else: QString::trimmed()
+// would also take a no-break space or an ideographic space that an author
+// typed at the end of a title, and keep a control character such as U+0001.
+QStringView TrimBlanks(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && IsBlank(text[start]))
+        ++start;
+    while (end > start && IsBlank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
 } // namespace
 
 TQMReader::TQMReader(TGTextStream &stream, int firstLine)
@@ -268,10 +282,10 @@ void TQMReader::ReadContentsLine(TQMContentsItem &item)
     const qsizetype equals = rest.indexOf(QLatin1Char('='));
     item.SetLevel(level);
     if (equals >= 0) {
-        item.SetTitle(rest.left(equals).trimmed().toString());
+        item.SetTitle(TrimBlanks(rest.left(equals)).toString());
         item.SetLink(rest.mid(equals + 1).toString());
     } else {
-        item.SetTitle(rest.trimmed().toString());
+        item.SetTitle(TrimBlanks(rest).toString());
         item.SetLink(QString());
     }
 }

@@ -49,6 +49,14 @@ private:
     QIODevice &m_device;
 };
 
+// Six digits at least, zero-padded, and the sign in front of them: Qt's
+// padded arg() would put the zeros before a minus sign.
+QString BrowseNumber(int32_t number)
+{
+    const QString digits = QString::number(qAbs(int64_t(number))).rightJustified(6, QLatin1Char('0'));
+    return number < 0 ? QLatin1Char('-') + digits : digits;
+}
+
 bool IsDoneOrWriting(const QString &text)
 {
     return text.compare(QuillmarkDocStrings::StatusDone(), Qt::CaseInsensitive) == 0 ||
@@ -200,8 +208,7 @@ void TQMWriter::WriteTopicRecord(const TQMTopic &topic)
     if (topic.BrowseSequence().isEmpty())
         WriteString(QString());
     else
-        WriteString(topic.BrowseSequence() + QLatin1Char(':') +
-                    QStringLiteral("%1").arg(topic.BrowseSequenceNum(), 6, 10, QLatin1Char('0')));
+        WriteString(topic.BrowseSequence() + QLatin1Char(':') + BrowseNumber(topic.BrowseSequenceNum()));
     WriteString(topic.Status());
     WriteString(topic.Window());
     WriteString(topic.EntryMacro());

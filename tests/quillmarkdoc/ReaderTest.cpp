@@ -167,34 +167,48 @@ TEST(ReaderTest, ContentsLines)
 {
     const struct
     {
-        const char *line;
+        const char16_t *line;
         int level;
-        const char *title;
-        const char *link;
+        const char16_t *title;
+        const char16_t *link;
         int topic; // 0: unresolved
-        const char *window;
+        const char16_t *window;
     } cases[] = {
-        {"2 Getting started=Quill20>Main", 2, "Getting started", "Quill20>Main", 20, "Main"},
-        {"1 Heading", 1, "Heading", "", 0, ""},
-        {"3\t  Spaced title  = Intro", 3, "Spaced title", " Intro", 0, ""},
-        {"  4 Context=intro", 4, "Context", "intro", 10, ""},
-        {"-1 a=b=c", -1, "a", "b=c", 0, ""},
+        {u"2 Getting started=Quill20>Main", 2, u"Getting started", u"Quill20>Main", 20, u"Main"},
+        {u"1 Heading", 1, u"Heading", u"", 0, u""},
+        {u"3\t  Spaced title  = Intro", 3, u"Spaced title", u" Intro", 0, u""},
+        {u"  4 Context=intro", 4, u"Context", u"intro", 10, u""},
+        {u"-1 a=b=c", -1, u"a", u"b=c", 0, u""},
+        // Blanks are the characters below code 33, no more and no fewer: the
+        // Unicode spaces an author typed stay, every control character goes.
+        {u"1 \u00A0Topic\u00A0", 1, u"\u00A0Topic\u00A0", u"", 0, u""},
+        {u"1 \u0085Topic\u0085=Intro", 1, u"\u0085Topic\u0085", u"Intro", 10, u""},
+        {u"1 \u2028Topic\u3000", 1, u"\u2028Topic\u3000", u"", 0, u""},
+        {u"1 \u3000\u00A0 Topic \u2028=x", 1, u"\u3000\u00A0 Topic \u2028", u"x", 0, u""},
+        {u"1 \u0001\u000B\t Topic\u0001 \t\u000B=Intro", 1, u"Topic", u"Intro", 10, u""},
+        {u"1 \u001F\u000CTo\u0001pic\u0002\u001F", 1, u"To\u0001pic", u"", 0, u""},
+        {u"1 \u00A0", 1, u"\u00A0", u"", 0, u""},
+        {u"1 \u0001\t ", 1, u"", u"", 0, u""},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.line);
-        QStringList tail = {QStringLiteral("0"), QStringLiteral("0"),         QStringLiteral("0"),
-                            QStringLiteral("1"), QString::fromLatin1(c.line), QStringLiteral("0")};
+        const QString line = QString::fromUtf16(c.line);
+        SCOPED_TRACE(line.toStdString());
+        QStringList tail = {
+            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), line,
+            QStringLiteral("0")};
         TQuillmarkDoc doc;
-        Load(doc, Lines(Project(TopicRecord(10, QStringLiteral("ten"), QStringLiteral("Intro")) +
-                                    TopicRecord(20, QStringLiteral("twenty")),
-                                2, tail)));
+        // UTF-8: the Windows-1252 code page lacks most of these characters.
+        const QStringList lines = Project(TopicRecord(10, QStringLiteral("ten"), QStringLiteral("Intro")) +
+                                              TopicRecord(20, QStringLiteral("twenty")),
+                                          2, tail);
+        Load(doc, QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
         ASSERT_EQ(doc.Contents()->Count(), 1);
         const TQMContentsItem &item = *doc.Contents()->Items(0);
         EXPECT_EQ(item.Level(), c.level);
-        EXPECT_EQ(item.Title(), QString::fromLatin1(c.title));
-        EXPECT_EQ(item.Link(), QString::fromLatin1(c.link));
+        EXPECT_EQ(item.Title(), QString::fromUtf16(c.title));
+        EXPECT_EQ(item.Link(), QString::fromUtf16(c.link));
         EXPECT_EQ(item.Topic() ? item.Topic()->TopicID() : 0, c.topic);
-        EXPECT_EQ(item.WindowName(), QString::fromLatin1(c.window));
+        EXPECT_EQ(item.WindowName(), QString::fromUtf16(c.window));
     }
 }
 
@@ -251,7 +265,6 @@ TEST(ReaderTest, TextMacroFieldsAndStandardMacros)
     EXPECT_FALSE(sql.Bullet());
 }
 
-
 TEST(ReaderTest, NumbersWithoutANameAreKeptAndWrittenBack)
 {
     // The help file type, the web output format and a macro's alignment, each
@@ -262,9 +275,9 @@ TEST(ReaderTest, NumbersWithoutANameAreKeptAndWrittenBack)
     QStringList tail = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                         QStringLiteral("1")};
     tail << QStringLiteral("Note") << QStringLiteral("0") << QString() << QStringLiteral("0")
-         << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("....") << QStringLiteral("2147483647")
-         << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0")
-         << QStringLiteral("0");
+         << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("....")
+         << QStringLiteral("2147483647") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0")
+         << QStringLiteral("0") << QStringLiteral("0");
     const QByteArray bytes = Lines(header + QStringList{QStringLiteral("0")} + tail);
     TQuillmarkDoc doc;
     Load(doc, bytes);

@@ -254,6 +254,31 @@ TEST(WriterTest, ExampleProjectsRewriteByteForByte)
     }
 }
 
+TEST(WriterTest, BrowseNumbersHaveSixDigitsAfterTheirSign)
+{
+    const struct
+    {
+        int number;
+        const char *line;
+    } cases[] = {{12, "main:000012"},
+                 {1234567, "main:1234567"},
+                 {-5, "main:-000005"},
+                 {-2147483647 - 1, "main:-2147483648"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        TQuillmarkDoc doc;
+        TQMTopic *topic = doc.Topics()->Add();
+        topic->SetBrowseSequence(QStringLiteral("main"));
+        topic->SetBrowseSequenceNum(c.number);
+        const QByteArray saved = Save(doc);
+        EXPECT_TRUE(SplitLines(saved).contains(QString::fromLatin1(c.line)));
+        TQuillmarkDoc copy;
+        Load(copy, saved);
+        EXPECT_EQ(copy.Topics()->Items(0)->BrowseSequenceNum(), c.number);
+        EXPECT_EQ(Save(copy), saved);
+    }
+}
+
 TEST(WriterTest, UnchangedValuesOfTheFormat)
 {
     // A contents title holding "=" splits there when read back.
