@@ -69,6 +69,14 @@ void PrintError(const QString &message)
     std::fprintf(stderr, "QuillmarkTandem: %s\n", message.toLocal8Bit().constData());
 }
 
+// A script reads standard error for the editor's own messages; the platform
+// layer's notes would only be noise there.
+void KeepOnlySevereMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 bool HasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -115,6 +123,8 @@ int RunQuillmarkTandem(int argc, char *argv[])
     // A script may run the editor where no display is; it shows no window then.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !HasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (arguments.Batch)
+        qInstallMessageHandler(KeepOnlySevereMessages);
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QuillmarkTandem"));
