@@ -27,12 +27,14 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -337,11 +339,39 @@ void TfrmQuillmarkAppMain::CreateMenus()
     }
 }
 
+namespace {
+
+// Icons from the desktop's theme, or else the style's own; a command with
+// neither shows its caption.
+void SetToolIcon(QAction *action, const char *themeName, std::optional<QStyle::StandardPixmap> fallback)
+{
+    QIcon icon = QIcon::fromTheme(QLatin1String(themeName));
+    if (icon.isNull() && fallback)
+        icon = QApplication::style()->standardIcon(*fallback);
+    action->setIcon(icon);
+}
+
+} // namespace
+
 void TfrmQuillmarkAppMain::CreateToolBars()
 {
+    SetToolIcon(Action(QStringLiteral("FileNew1")), "document-new", QStyle::SP_FileIcon);
+    SetToolIcon(Action(QStringLiteral("FileOpen1")), "document-open", QStyle::SP_DialogOpenButton);
+    SetToolIcon(Action(QStringLiteral("FileSave1")), "document-save", QStyle::SP_DialogSaveButton);
+    SetToolIcon(Action(QStringLiteral("FilePrint1")), "document-print", std::nullopt);
+    SetToolIcon(Action(QStringLiteral("EditCut1")), "edit-cut", std::nullopt);
+    SetToolIcon(Action(QStringLiteral("EditCopy1")), "edit-copy", std::nullopt);
+    SetToolIcon(Action(QStringLiteral("EditPaste1")), "edit-paste", std::nullopt);
+    SetToolIcon(Action(QStringLiteral("EditUndo1")), "edit-undo", std::nullopt);
+    SetToolIcon(Action(QStringLiteral("CompileHelp1")), "system-run", QStyle::SP_MediaPlay);
+    SetToolIcon(Action(QStringLiteral("ViewHelp1")), "help-contents", QStyle::SP_DialogHelpButton);
+    SetToolIcon(Action(QStringLiteral("Back1")), "go-previous", QStyle::SP_ArrowBack);
+    SetToolIcon(Action(QStringLiteral("Forward1")), "go-next", QStyle::SP_ArrowForward);
+
     m_toolBar = addToolBar(QStringLiteral("Tool Bar"));
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setMovable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const char16_t *name : {u"FileNew1", u"FileOpen1", u"FileSave1", u"FilePrint1"})
         m_toolBar->addAction(Action(Text(name)));
     m_toolBar->addSeparator();
@@ -369,6 +399,7 @@ void TfrmQuillmarkAppMain::CreateToolBars()
     m_formatBar = addToolBar(QStringLiteral("Format Bar"));
     m_formatBar->setObjectName(QStringLiteral("FormatBar1"));
     m_formatBar->setMovable(false);
+    m_formatBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_formatBar->addAction(Action(QStringLiteral("Back1")));
     m_formatBar->addAction(Action(QStringLiteral("Forward1")));
 }
