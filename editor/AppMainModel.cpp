@@ -161,6 +161,8 @@ TWindowBounds TAppMainModel::Start(const QString &preferencesFileName)
     } catch (const Exception &error) {
         m_view.ShowError(error.Message());
     }
+    if (m_doc->QMLocation().isEmpty())
+        m_doc->SetQMLocation(EditorStrings::DefaultHelpCompiler());
     m_doc->SetModified(false);
     m_undoStack.SetMaxSize(m_doc->UndoStackSize());
     m_defaultOptions->Assign(m_doc->Options());

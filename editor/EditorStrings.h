@@ -62,6 +62,14 @@ inline QString CannotOpenUrl()
     return QStringLiteral("%1 could not be opened.");
 }
 
+// The help compiler a new installation compiles with: the program of this
+// project that accepts the tool's command line (PROJECT /c /q), by the name
+// it is installed under, so it is found on the search path.
+inline QString DefaultHelpCompiler()
+{
+    return QStringLiteral("QuillmarkHelpCompiler");
+}
+
 inline QString PreferencesFileName()
 {
     return QStringLiteral("QMTPreferences.txt");

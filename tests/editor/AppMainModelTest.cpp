@@ -73,6 +73,7 @@ TEST_F(AppMainModel, AFirstStartHasTheDesignedStatusesAndDefaults)
     EXPECT_EQ(model->DefaultOptions()->HelpFileType(), ft32Bit);
     EXPECT_EQ(model->Doc()->Font()->Name(), u"MS Sans Serif"_s);
     EXPECT_EQ(model->Doc()->Font()->Height(), -13);
+    EXPECT_EQ(model->Doc()->QMLocation(), u"QuillmarkHelpCompiler"_s);
     EXPECT_EQ(view.Caption, u"Untitled - "_s + TAppMainModel::VersionCaption());
     EXPECT_FALSE(model->IsModified());
     EXPECT_TRUE(view.Errors.isEmpty());
