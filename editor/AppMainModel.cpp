@@ -307,51 +307,38 @@ bool TAppMainModel::Open()
     return OpenFile(fileName);
 }
 
-std::unique_ptr<TQuillmarkDoc> TAppMainModel::LoadScratch(const QString &fileName) const
-{
-    // The scratch document starts from what a load keeps: options a file of
-    // an older version does not carry, the settings and the recent files.
-    auto scratch = std::make_unique<TQuillmarkDoc>();
-    scratch->SetOptions(m_doc->Options());
-    scratch->SetRecentFiles(m_doc->RecentFiles());
-    scratch->SetTopicIncrement(m_doc->TopicIncrement());
-    scratch->SetTopicGrid(m_doc->TopicGrid());
-    scratch->SetTopicGridEnabled(m_doc->TopicGridEnabled());
-    scratch->SetQMLocation(m_doc->QMLocation());
-    scratch->SetUndoStackSize(m_doc->UndoStackSize());
-    scratch->SetVersion(m_doc->Version());
-    scratch->LoadFromFile(fileName);
-    return scratch;
-}
-
 bool TAppMainModel::OpenFile(const QString &fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     TBusy busy(m_view);
-    std::unique_ptr<TQuillmarkDoc> scratch;
+    TDocEventsDetached detached(*this, true);
+    // What the window holds now, to put back if the file fails half-way: a
+    // project that did not load completely never becomes the save target.
+    // Loading in place and keeping the old project aside costs one copy of
+    // the old project (nothing for a fresh window) instead of a copy of the
+    // new one.
+    const std::unique_ptr<TQuillmarkDoc> previous = m_doc->Clone();
+    const int previousTopic = m_doc->TopicIndex();
     try {
-        scratch = LoadScratch(path);
+        m_doc->LoadFromFile(path);
     } catch (const Exception &error) {
+        m_doc->Assign(previous.get());
+        m_doc->SetTopicIndex(previousTopic);
+        RefreshViews();
         m_view.ShowError(error.Message());
         return false;
     }
-    TXMLToDoListType toDos = LoadToDoList(ToDoFileName(path));
 
-    {
-        TDocEventsDetached detached(*this, true);
-        m_undoStack.Clear();
-        SetProjectFileName(path);
-        SetWatch(true, DirectoryOf(path));
-        m_projectFileAge = FileAgeStamp(path);
-        m_view.ShowNoTopic();
-        m_doc->Assign(scratch.get());
-        scratch.reset();
-        m_doc->SetTopicIndex(-1);
-        m_toDoList = std::move(toDos);
-        RefreshViews();
-        m_toDosModified = false;
-        m_contentsModified = false;
-    }
+    m_undoStack.Clear();
+    SetProjectFileName(path);
+    SetWatch(true, DirectoryOf(path));
+    m_projectFileAge = FileAgeStamp(path);
+    m_view.ShowNoTopic();
+    m_doc->SetTopicIndex(-1);
+    m_toDoList = LoadToDoList(ToDoFileName(path));
+    RefreshViews();
+    m_toDosModified = false;
+    m_contentsModified = false;
     if (!m_toDoList.ReadError().isEmpty())
         m_view.ShowError(
             EditorStrings::ToDoFileNotRead().arg(m_toDoList.UnreadableFileName(), m_toDoList.ReadError()));

@@ -138,9 +138,9 @@ public:
     bool New();
     // Asks about unsaved changes, then for a file, then opens it.
     bool Open();
-    // Opens without a question: the file is loaded into a scratch document
-    // and taken over only when it loaded completely, so a file that fails
-    // half-way leaves the window with the project it had.
+    // Opens without a question. A file that fails half-way leaves the
+    // window with the project it had (its file name, options and recent
+    // files included).
     bool OpenFile(const QString &fileName);
     // Asks about unsaved changes, then opens the recent file at that index.
     bool OpenRecent(int index);
@@ -168,7 +168,6 @@ private:
     void ConfigureDocument();
     void SetWatch(bool active, const QString &directory);
     void SetProjectFileName(const QString &fileName);
-    std::unique_ptr<TQuillmarkDoc> LoadScratch(const QString &fileName) const;
 
     // Handlers remembered while detached.
     struct TDocHandlers
