@@ -129,6 +129,8 @@ int RunQuillmarkTandem(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QuillmarkTandem"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
+    // The desktop entry gives the program its title where running programs
+    // are listed; Qt's display name would also be appended to the caption.
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmark-tandem"));
 
     std::unique_ptr<TfrmAbout> splash;
@@ -143,7 +145,6 @@ int RunQuillmarkTandem(int argc, char *argv[])
                                     : arguments.PreferencesFile;
     auto window = std::make_unique<TfrmQuillmarkAppMain>(preferences);
     window->SetBatchMode(arguments.Batch);
-    QGuiApplication::setApplicationDisplayName(EditorStrings::ApplicationTitle());
     splash.reset();
 
     if (arguments.Batch) {
