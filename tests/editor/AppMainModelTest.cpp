@@ -419,3 +419,32 @@ TEST_F(AppMainModel, APreferencesFileThatEndsAfterTheRecentFilesLoads)
     EXPECT_EQ(restarted->Doc()->TopicIncrement(), 1);
     EXPECT_EQ(restarted->Doc()->Font()->Name(), u"MS Sans Serif"_s);
 }
+
+TEST_F(AppMainModel, BulkChangesRunWithTheWindowsHandlersDetached)
+{
+    int changes = 0;
+    int topicEvents = 0;
+    int recentChanges = 0;
+    TQuillmarkDoc &doc = *model->Doc();
+    doc.OnChange = [&](TObject *) { ++changes; };
+    doc.OnAddTopic = [&](TObject *, TQMTopic *) { ++topicEvents; };
+    doc.OnRecentFilesChange = [&](TObject *) { ++recentChanges; };
+
+    ASSERT_TRUE(model->OpenFile(project));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(topicEvents, 0);
+    // The recent files stay attached: the menu follows the open.
+    EXPECT_EQ(recentChanges, 1);
+    doc.Changed();
+    EXPECT_EQ(changes, 1);
+
+    // A second detach while detached does nothing; one attach restores.
+    model->DetachDocEvents(true);
+    model->DetachDocEvents(true);
+    EXPECT_EQ(view.Clears, 2);
+    doc.Changed();
+    EXPECT_EQ(changes, 1);
+    model->AttachDocEvents();
+    doc.Changed();
+    EXPECT_EQ(changes, 2);
+}

@@ -179,6 +179,18 @@ TEST_F(AppMainWindow, TheCommandLineOpensTheProjectIntoEveryPage)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+TEST_F(AppMainWindow, AFileThatFailsToOpenLeavesThePagesShowingTheProject)
+{
+    window->ProcessCommandLine({project});
+    const QString broken = dir.filePath(u"Broken.qmp"_s);
+    const QByteArray whole = ReadBytes(project);
+    WriteBytes(broken, whole.left(whole.size() / 2));
+    EXPECT_EQ(window->ProcessCommandLine({broken, u"CLOSE"_s}), TAppMainModel::TCommandLineResult::Failed);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(window->TopicsPage()->lbTopics()->count(), 20);
+    EXPECT_EQ(window->windowTitle(), project + u" - "_s + TAppMainModel::VersionCaption());
+}
+
 TEST_F(AppMainWindow, SaveIsAvailableExactlyWhileThereAreChanges)
 {
     window->ProcessCommandLine({project});
