@@ -1,0 +1,138 @@
+#pragma once
+
+// The editor's main window: menus, tool bar, format bar, the four pages and
+// the status line, wired to the command logic of TAppMainModel. The window
+// owns the model, and so the one document, for its whole life.
+
+#include "editor/AppMainModel.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QMimeData;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class TContentsPage;
+class TToDoPage;
+class TTopicsPage;
+class TWizardsPage;
+
+class TfrmQuillmarkAppMain : public QMainWindow, public IAppMainView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DesignedClientWidth = 792;
+    static constexpr int DesignedClientHeight = 562;
+
+    // Reads the preferences file while it is created; writes it when it is
+    // destroyed.
+    explicit TfrmQuillmarkAppMain(const QString &preferencesFileName, QWidget *parent = nullptr);
+    ~TfrmQuillmarkAppMain() override;
+
+    TAppMainModel &Model() { return *m_model; }
+    TQuillmarkDoc *Doc() const { return m_model->Doc(); }
+    const QString &PreferencesFileName() const { return m_preferencesFileName; }
+
+    // Batch use from a script: questions are never shown (they answer
+    // Cancel, so nothing is thrown away) and errors are collected instead of
+    // shown.
+    void SetBatchMode(bool batch) { m_batchMode = batch; }
+    const QStringList &BatchErrors() const { return m_batchErrors; }
+
+    // The answers tests and scripts give instead of the dialogs; empty
+    // handlers show the dialogs.
+    std::function<TQuerySaveAnswer(const QString &message)> OnAskYesNoCancel;
+    // save: a save dialog (asks before overwriting); otherwise an open dialog.
+    std::function<QString(bool save, const QString &initialName)> OnAskFileName;
+    std::function<void(const QString &message)> OnShowError;
+    // Where Help sends the manual; the default opens the desktop's browser.
+    std::function<bool(const QString &fileName)> OnOpenHelp;
+
+    // The command line, as the program runs it once the window is shown:
+    // opens the project, applies the parameters, and closes the window when
+    // CLOSE asked for it.
+    TAppMainModel::TCommandLineResult ProcessCommandLine(const QStringList &parameters);
+
+    // Evaluates every enable rule now instead of when the loop is idle.
+    void UpdateActions();
+
+    // The manual's page that Help opens, and where it is looked for.
+    static QStringList ManualFolders();
+    static QString ManualPage(const QString &page);
+
+    QAction *Action(const QString &name) const;
+    QMenu *OpenRecentMenu() const { return m_recentMenu; }
+    QTabWidget *PageControl() const { return m_pageControl; }
+    TTopicsPage *TopicsPage() const { return m_topicsPage; }
+    TContentsPage *ContentsPage() const { return m_contentsPage; }
+    TWizardsPage *WizardsPage() const { return m_wizardsPage; }
+    TToDoPage *ToDoPage() const { return m_toDoPage; }
+    QComboBox *cbTextMacros() const { return m_cbTextMacros; }
+
+    // ---- IAppMainView
+    TQuerySaveAnswer AskYesNoCancel(const QString &message) override;
+    QString AskOpenFileName() override;
+    QString AskSaveFileName(const QString &initialName) override;
+    void ShowError(const QString &message) override;
+    void SetBusy(bool busy) override;
+    void SetCaption(const QString &caption) override;
+    void ClearViews() override;
+    void RefreshViews() override;
+    void ShowNoTopic() override;
+    bool TopicTextModified() const override;
+    void CommitTopicText() override;
+    void CommitContents() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreatePages();
+    void AttachDocumentHandlers();
+    void ScheduleUpdateActions();
+    void RebuildRecentMenu();
+    void RefillTextMacros();
+    void ApplyDocumentFont();
+    void ShowHelp(const QString &page);
+    static QString DroppedProject(const QMimeData *data);
+
+    void FileNewExecute();
+    void FileOpenExecute();
+    void FileSaveExecute();
+    void FileSaveAsExecute();
+    void FilePrintExecute();
+    void FilePrintSetupExecute();
+    void HelpAboutExecute();
+
+    QString m_preferencesFileName;
+    std::unique_ptr<TAppMainModel> m_model;
+    bool m_batchMode = false;
+    QStringList m_batchErrors;
+    int m_busyDepth = 0;
+    bool m_preferencesWritten = false;
+
+    QTimer *m_updateTimer = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QToolBar *m_formatBar = nullptr;
+    QComboBox *m_cbTextMacros = nullptr;
+    QTabWidget *m_pageControl = nullptr;
+    TTopicsPage *m_topicsPage = nullptr;
+    TContentsPage *m_contentsPage = nullptr;
+    TWizardsPage *m_wizardsPage = nullptr;
+    TToDoPage *m_toDoPage = nullptr;
+};
