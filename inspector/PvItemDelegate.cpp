@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPersistentModelIndex>
 
 namespace {
@@ -152,4 +153,17 @@ QSize TPvItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
     // Room for the in-place editors, so a row does not jump when one opens.
     size.setHeight(qMax(size.height(), option.fontMetrics.height() + 8));
     return size;
+}
+
+void TPvItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Midlight));
+    const QRect cell = option.rect;
+    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+    if (index.column() + 1 < index.model()->columnCount(index.parent()))
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+    painter->restore();
 }

@@ -69,6 +69,10 @@ void TPvItemListEditor::Setup()
         QTimer::singleShot(0, this, [this]() {
             m_rescanPosted = false;
             try {
+                // What the user typed so far counts as entered; the reading
+                // would otherwise close the box and lose it.
+                if (QWidget *editor = CellEditor())
+                    commitData(editor);
                 Rescan();
             } catch (const Exception &error) {
                 ShowError(error.Message());
