@@ -2,7 +2,34 @@
 
 #include "foundation/Exceptions.h"
 
-TObject::~TObject() = default;
+#include <algorithm>
+
+TObject::~TObject()
+{
+    // Taken out first, so a watcher that removes itself while being told
+    // does not change the list being walked.
+    if (const auto watchers = std::move(m_watchers)) {
+        for (TObjectWatcher *watcher : *watchers)
+            watcher->ObjectDestroyed(this);
+    }
+}
+
+void TObject::AddWatcher(TObjectWatcher *watcher)
+{
+    if (!m_watchers)
+        m_watchers = std::make_unique<std::vector<TObjectWatcher *>>();
+    if (std::find(m_watchers->begin(), m_watchers->end(), watcher) == m_watchers->end())
+        m_watchers->push_back(watcher);
+}
+
+void TObject::RemoveWatcher(TObjectWatcher *watcher)
+{
+    if (!m_watchers)
+        return;
+    std::erase(*m_watchers, watcher);
+    if (m_watchers->empty())
+        m_watchers.reset();
+}
 
 QString TObject::ClassName() const
 {

@@ -11,6 +11,23 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
+#include <vector>
+
+class TObject;
+
+// Anything that keeps a pointer to an object it does not own and must drop it
+// the moment the object goes (the property inspector keeps the objects it
+// shows this way). ObjectDestroyed runs from the object's last destructor, so
+// it may only forget the pointer, never read the object.
+class TObjectWatcher
+{
+public:
+    virtual void ObjectDestroyed(TObject *object) = 0;
+
+protected:
+    ~TObjectWatcher() = default;
+};
 
 class TObject
 {
@@ -29,6 +46,15 @@ public:
     // The class name as error messages and display names show it. Defaults
     // to the meta-object's class name.
     virtual QString ClassName() const;
+
+    // A watcher is told once when this object is destroyed; adding it again
+    // is harmless. A watcher that goes first must remove itself.
+    void AddWatcher(TObjectWatcher *watcher);
+    void RemoveWatcher(TObjectWatcher *watcher);
+
+private:
+    // Most objects are never watched: one null pointer is all they carry.
+    std::unique_ptr<std::vector<TObjectWatcher *>> m_watchers;
 };
 
 // Put after Q_GADGET in every subclass of TObject.
