@@ -19,6 +19,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextList>
+#include <QTextTable>
+#include <QVariantList>
 
 #include <algorithm>
 #include <atomic>
@@ -158,6 +160,14 @@ enum TWord : uint8_t {
     wLine,
     wTab,
     wCell,
+    wNestcell,
+    wRow,
+    wNestrow,
+    wNesttableprops,
+    wIntbl,
+    wItap,
+    wTrowd,
+    wCellx,
     wChar, // a word that stands for one character
     wPngblip,
     wJpegblip,
@@ -223,6 +233,43 @@ struct TField
     int parent = -1; // a field inside this one's result
     bool hadResult = false;
 };
+
+// A table row's definition as the words before \row gave it.
+struct TCellDef
+{
+    int right = 0;      // \cellx, twips
+    QColor shade;       // \clcbpat
+    uint8_t vAlign = 0; // 0 top, 1 centre, 2 bottom
+    uint8_t hMerge = 0; // 1 \clmgf, 2 \clmrg
+    uint8_t vMerge = 0; // 1 \clvmgf, 2 \clvmrg
+};
+
+struct TRowDef
+{
+    QByteArray words; // \trowd up to the last \cellx, colours as #rrggbb
+    QList<TCellDef> cells;
+    TCellDef cell; // the one whose \cellx has not come yet
+    int gap = 0;   // \trgaph
+    int left = 0;  // \trleft
+    uint8_t align = 0;
+    bool borders = false;
+};
+
+// A table being read, at one depth.
+struct TTableLevel
+{
+    QPointer<QTextTable> table;
+    int row = 0;
+    int cell = 0;  // the cell the next content goes to
+    int cells = 0; // cells of this row ended so far
+    bool rowOpen = false;
+    bool positioned = false; // the cursor stands in the cell
+    QVariantList defs, counts;
+    QList<QList<TCellDef>> rowCells;
+};
+
+// The most cells a row is read with; more go into its last one.
+constexpr int MaxTableCells = 256;
 
 struct TPicture
 {
@@ -302,6 +349,27 @@ private:
     void CommitFont();
     void CommitColor();
 
+    // Tables (RtfReaderTables.cpp). Content of a paragraph in a table goes
+    // to the cell its depth calls for; tables, rows and cells open as the
+    // content comes and close at \cell, \row or the first content outside.
+    bool TableWord(const char *name, TWord word, bool hasParam, int param);
+    void Place()
+    {
+        const int nest = std::clamp(Top().para.nest, 0, MaxTableDepth);
+        if (nest != int(m_tables.size()) || (nest > 0 && !m_tables.back().positioned))
+            EnterTable(nest);
+    }
+    void EnterTable(int nest);
+    void NewTable();
+    void NewRow(TTableLevel &level);
+    void PositionCell(TTableLevel &level);
+    void EndCell(int level);
+    void EndRow(int level);
+    void FinishRow(TTableLevel &level, const TRowDef &def);
+    void LeaveTable();
+    void CloseTables();
+    void MarkNoParagraph();
+
     QTextCharFormat FormatFor(const TCharProps &props, int field);
     // A group kept whole holds what was read, not what was mended on the way:
     // written back as it came, it would need mending again on every read.
@@ -371,6 +439,10 @@ private:
     int m_pnLevel = 0; // 1 bullet, 2 body, 3 continuation
     TNumbering m_pnStyle = TNumbering::None;
     QString m_pnBefore, m_pnAfter;
+
+    std::vector<TTableLevel> m_tables;
+    std::vector<TRowDef> m_rowDefs = std::vector<TRowDef>(MaxTableDepth + 1);
+    bool m_tableBorder = false; // the border words that follow describe a cell's or row's border
 
     QPointer<QTextList> m_list;
     QTextBlock m_listBlock;

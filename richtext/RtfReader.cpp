@@ -131,7 +131,9 @@ template<class TSource> void TParser<TSource>::ParseRtf(qsizetype pos)
         CloseGroup(n);
     ResolveHighSurrogate();
     FlushText();
-    if (m_whole) {
+    if (!m_tables.empty()) {
+        CloseTables();
+    } else if (m_whole) {
         if (m_pendingPar)
             ApplyParagraph(m_pendingPara);
         else
@@ -738,13 +740,34 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         HandleChar(u'\u2028');
         break;
     case wTab:
-    case wCell:
         HandleChar(u'\t');
+        break;
+    case wIntbl:
+        pp.nest = std::max(pp.nest, 1);
+        break;
+    case wItap:
+        pp.nest = Clamp(param, 0, MaxTableDepth);
+        break;
+    case wCell:
+    case wNestcell:
+        // Outside any table a cell mark only separates.
+        if (pp.nest == 0 && m_tables.empty())
+            HandleChar(u'\t');
+        else
+            EndCell(word == wCell ? 1 : std::max(pp.nest, 1));
+        break;
+    case wRow:
+    case wNestrow:
+        if (pp.nest == 0 && m_tables.empty())
+            EndParagraph();
+        else
+            EndRow(word == wRow ? 1 : std::max(pp.nest, 1));
         break;
     case wChar:
         HandleChar(ch);
         break;
     default:
+        TableWord(name, word, hasParam, param);
         break;
     }
 }
@@ -883,6 +906,7 @@ template<class TSource> void TParser<TSource>::ResolveHighSurrogate()
 
 template<class TSource> void TParser<TSource>::EmitChar(char16_t c)
 {
+    Place();
     const TFrame &f = Top();
     if (m_pendingPar)
         MaterialisePar();
@@ -967,6 +991,7 @@ template<class TSource> void TParser<TSource>::MaterialisePar()
 template<class TSource> void TParser<TSource>::EndParagraph()
 {
     ResolveHighSurrogate();
+    Place();
     FlushText();
     MaterialisePar();
     // A paragraph break is content too: a field or group that made one is not
@@ -985,6 +1010,7 @@ template<class TSource> void TParser<TSource>::EndParagraph()
 template<class TSource> void TParser<TSource>::InsertObject(const QTextCharFormat &format)
 {
     ResolveHighSurrogate();
+    Place();
     FlushText();
     MaterialisePar();
     ++m_emitted;
