@@ -89,7 +89,8 @@ private:
     void WriteBlock(const QTextBlock &block, int nest, const char *end);
     void WriteFrame(QTextFrame *frame, int nest);
     void WriteTable(QTextTable *table, int nest);
-    void WriteCell(const QTextTableCell &cell, int nest);
+    void WriteChildFrame(QTextFrame *child, int nest);
+    void WriteCell(const QTextTableCell &cell, int nest, bool asTable);
     void WriteRowDef(const QByteArray &def);
     QByteArray RowDef(QTextTable *table, int row, int cells) const;
     void CollectTableColors(QTextFrame *frame);
@@ -633,18 +634,30 @@ void TWriter::WriteBlock(const QTextBlock &block, int nest, const char *end)
 void TWriter::WriteFrame(QTextFrame *frame, int nest)
 {
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
-        QTextFrame *child = it.currentFrame();
-        if (!child) {
-            WriteBlock(it.currentBlock(), nest, nullptr);
-            continue;
-        }
-        auto *table = qobject_cast<QTextTable *>(child);
-        // A table that the range holds only in part is written as its paragraphs.
-        if (table && nest < MaxTableDepth &&
-            (m_whole || (table->firstPosition() - 1 >= m_from && table->lastPosition() < m_to)))
-            WriteTable(table, nest + 1);
+        if (QTextFrame *child = it.currentFrame())
+            WriteChildFrame(child, nest);
         else
-            WriteFrame(child, nest);
+            WriteBlock(it.currentBlock(), nest, nullptr);
+    }
+}
+
+void TWriter::WriteChildFrame(QTextFrame *child, int nest)
+{
+    auto *table = qobject_cast<QTextTable *>(child);
+    if (!table) {
+        WriteFrame(child, nest);
+    } else if (nest < MaxTableDepth &&
+               (m_whole || (table->firstPosition() - 1 >= m_from && table->lastPosition() < m_to))) {
+        WriteTable(table, nest + 1);
+    } else {
+        // A table that the range holds only in part goes as its paragraphs.
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() == row && cell.column() == column)
+                    WriteCell(cell, nest, false);
+            }
+        }
     }
 }
 
@@ -674,7 +687,7 @@ void TWriter::WriteTable(QTextTable *table, int nest)
         for (int column = 0; column < cells; ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
             if (cell.row() == row && cell.column() == column) {
-                WriteCell(cell, nest);
+                WriteCell(cell, nest, true);
                 continue;
             }
             // A cell merged into another one is written empty, in the format
@@ -702,21 +715,20 @@ void TWriter::WriteTable(QTextTable *table, int nest)
     }
 }
 
-void TWriter::WriteCell(const QTextTableCell &cell, int nest)
+// The content of a cell; its last paragraph ends the cell when written as a
+// table, else it ends as any paragraph.
+void TWriter::WriteCell(const QTextTableCell &cell, int nest, bool asTable)
 {
     const QTextBlock last = cell.lastCursorPosition().block();
+    const char *end = nest == 1 ? "cell" : "nestcell";
     for (auto it = cell.begin(); !it.atEnd(); ++it) {
         QTextFrame *child = it.currentFrame();
         if (!child) {
             const QTextBlock block = it.currentBlock();
-            WriteBlock(block, nest, block == last ? (nest == 1 ? "cell" : "nestcell") : nullptr);
+            WriteBlock(block, nest, asTable && block == last ? end : nullptr);
             continue;
         }
-        auto *table = qobject_cast<QTextTable *>(child);
-        if (table && nest < MaxTableDepth)
-            WriteTable(table, nest + 1);
-        else
-            WriteFrame(child, nest);
+        WriteChildFrame(child, nest);
     }
 }
 
