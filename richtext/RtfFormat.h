@@ -29,6 +29,18 @@ enum : int {
     // Block format properties.
     PropLineSpacing,         // int, \sl
     PropLineSpacingMultiple, // int, \slmult
+    // bool: an empty block that only stands before or after a table, where
+    // the document has no paragraph of its own (a table first or last)
+    PropNoParagraph,
+    // Table format properties, one entry per row: the row's definition
+    // (\trowd up to its last \cellx, colours as #rrggbb) and how many
+    // cells the row ended.
+    PropTableRowDefs,  // QVariantList of QByteArray
+    PropTableRowCells, // QVariantList of int
+    // Root frame format: the groups of the document's header that the engine
+    // keeps without showing them (style sheet, headers, footers, ...), each
+    // as read, font and colour numbers as in PropTableRowDefs.
+    PropKeptGroups, // QVariantList of QByteArray
 };
 
 // The object type of a character that stands for a group the engine keeps but
@@ -36,6 +48,8 @@ enum : int {
 inline constexpr int RawObjectType = QTextFormat::UserObject + 0x52;
 
 inline constexpr double TwipsPerPixel = 15.0;
+// Deeper tables are read as paragraphs of the deepest one.
+inline constexpr int MaxTableDepth = 16;
 
 inline double TwipsToPixels(int twips)
 {
@@ -89,6 +103,7 @@ struct TParaProps
     int lineSpacing = 0;
     int lineMultiple = 0;
     QList<TTab> tabs;
+    int nest = 0;         // table depth: 0 outside tables, 1 in a table, 2 in a table in a table, ...
     QString numberPrefix; // numbered lists only
     QString numberSuffix;
 

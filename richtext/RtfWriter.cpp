@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <unordered_map>
@@ -83,6 +84,17 @@ private:
     void OpenField(const TRun &run);
     void CloseField();
 
+    bool InRange(const QTextBlock &block) const;
+    void WriteParaStart(const TParaInfo &para);
+    void WriteBlock(const QTextBlock &block, int nest, const char *end);
+    void WriteFrame(QTextFrame *frame, int nest);
+    void WriteTable(QTextTable *table, int nest);
+    void WriteChildFrame(QTextFrame *child, int nest);
+    void WriteCell(const QTextTableCell &cell, int nest, bool asTable);
+    void WriteRowDef(const QByteArray &def);
+    QByteArray RowDef(QTextTable *table, int row, int cells) const;
+    void CollectTableColors(QTextFrame *frame);
+
     const QTextDocument &m_doc;
     const int m_from;
     const int m_to;
@@ -101,7 +113,23 @@ private:
     TCharProps m_fieldSaved;
     int m_openField = 0;
     QByteArray m_openInstruction;
+    int m_firstBlock = 0; // position of the block that holds m_from
+    bool m_havePara = false;
+    TParaProps m_lastPara;
 };
+
+// The colours of kept words ("\\clcbpat#ff0000"), one callback each with the
+// span of the "#rrggbb" and the colour.
+template<class F> void ForEachKeptColor(const QByteArray &words, F &&f)
+{
+    for (qsizetype at = words.indexOf('#'); at >= 0; at = words.indexOf('#', at + 1)) {
+        if (at + 7 > words.size())
+            break;
+        const QColor color = QColor::fromString(QLatin1StringView(words.mid(at, 7)));
+        if (color.isValid())
+            f(at, color);
+    }
+}
 
 template<class F> void TWriter::ForEachBlock(F &&f)
 {
@@ -504,6 +532,252 @@ void TWriter::CloseField()
     m_openField = 0;
 }
 
+bool TWriter::InRange(const QTextBlock &block) const
+{
+    const int position = block.position();
+    if (position < m_firstBlock || position > m_to)
+        return false;
+    return position < m_to || position == m_firstBlock || m_whole;
+}
+
+void TWriter::WriteParaStart(const TParaInfo &para)
+{
+    const bool changed = !m_havePara || para.props != m_lastPara;
+    if (changed)
+        Word("pard");
+    if (para.props.numbering != TNumbering::None) {
+        // The numbering text is for readers that do not number; ours skips it.
+        m_out.append("{\\pntext");
+        if (para.props.numbering == TNumbering::Bullet) {
+            m_out.append("\\f");
+            m_out.append(QByteArray::number(m_symbolFont));
+            m_out.append("\\'b7");
+        } else {
+            m_delimit = true;
+            for (QChar c : para.itemText)
+                Char(c.unicode(), true);
+        }
+        m_out.append("\\tab}");
+        m_delimit = false;
+    }
+    if (changed) {
+        if (para.props.nest > 0) {
+            Word("intbl");
+            if (para.props.nest > 1)
+                Word("itap", para.props.nest);
+        }
+        WriteNumbering(para.props);
+        WriteParaProps(para.props);
+        m_havePara = true;
+        m_lastPara = para.props;
+    }
+}
+
+// One paragraph; end is the word that ends it when it is the last of a table
+// cell, else it ends with \\par (the last one of the document too).
+void TWriter::WriteBlock(const QTextBlock &block, int nest, const char *end)
+{
+    if (!InRange(block))
+        return;
+    if (block.length() == 1 && block.blockFormat().boolProperty(PropNoParagraph))
+        return;
+    TParaInfo para = ParaFor(block);
+    para.props.nest = nest;
+    WriteParaStart(para);
+    const int blockEnd = block.position() + block.length() - 1;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int position = fragment.position();
+        const int start = std::max(position, m_from);
+        const int stop = std::min(position + fragment.length(), m_to);
+        if (start >= stop)
+            continue;
+        const TRun &run = RunFor(fragment.charFormatIndex(), fragment.charFormat());
+        if (run.fieldId != m_openField || (run.fieldId != 0 && run.instruction != m_openInstruction)) {
+            CloseField();
+            if (run.fieldId != 0)
+                OpenField(run);
+        }
+        ChangeTo(run.props);
+        const QString text = fragment.text();
+        const int offset = start - position;
+        if (run.image || run.object) {
+            WriteObject(run, stop - start);
+            continue;
+        }
+        for (int i = offset; i < offset + (stop - start); ++i)
+            Char(text.at(i).unicode(), run.ansi);
+    }
+    CloseField();
+    const QTextBlock next = block.next();
+    if (end) {
+        Word(end);
+        m_out.append("\r\n");
+        m_delimit = false;
+    } else if (next.isValid() && blockEnd >= m_from && blockEnd < m_to) {
+        // A paragraph mark takes the format of what follows it, unless a
+        // table starts or ends there.
+        if (m_doc.characterAt(blockEnd) == QChar::ParagraphSeparator)
+            ChangeTo(RunFor(next.charFormatIndex(), next.charFormat()).props);
+        Word("par");
+        m_out.append("\r\n");
+        m_delimit = false;
+    } else if (!next.isValid() && m_whole) {
+        // The last paragraph mark, as the control writes it; the reader
+        // takes a final \\par as the end of the last paragraph.
+        Word("par");
+        m_out.append("\r\n");
+        m_delimit = false;
+    }
+}
+
+void TWriter::WriteFrame(QTextFrame *frame, int nest)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *child = it.currentFrame())
+            WriteChildFrame(child, nest);
+        else
+            WriteBlock(it.currentBlock(), nest, nullptr);
+    }
+}
+
+void TWriter::WriteChildFrame(QTextFrame *child, int nest)
+{
+    auto *table = qobject_cast<QTextTable *>(child);
+    if (!table) {
+        WriteFrame(child, nest);
+    } else if (nest < MaxTableDepth &&
+               (m_whole || (table->firstPosition() - 1 >= m_from && table->lastPosition() < m_to))) {
+        WriteTable(table, nest + 1);
+    } else {
+        // A table that the range holds only in part goes as its paragraphs.
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() == row && cell.column() == column)
+                    WriteCell(cell, nest, false);
+            }
+        }
+    }
+}
+
+void TWriter::WriteTable(QTextTable *table, int nest)
+{
+    const QTextTableFormat format = table->format();
+    const QVariantList defs = format.property(PropTableRowDefs).toList();
+    const QVariantList counts = format.property(PropTableRowCells).toList();
+    const char *cellEnd = nest == 1 ? "cell" : "nestcell";
+    for (int row = 0; row < table->rows(); ++row) {
+        int cells =
+            row < counts.size() ? std::clamp(counts[row].toInt(), 0, table->columns()) : table->columns();
+        // Cells past those the row was read with are written when they hold text.
+        for (int column = cells; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() == row && cell.column() == column && cell.lastPosition() > cell.firstPosition())
+                cells = column + 1;
+        }
+        QByteArray def = row < defs.size() ? defs[row].toByteArray() : QByteArray();
+        if (def.isEmpty() || def.count("\\cellx") < cells)
+            def = RowDef(table, row, cells);
+        if (nest == 1) {
+            WriteRowDef(def);
+            m_out.append("\r\n");
+            m_delimit = false;
+        }
+        for (int column = 0; column < cells; ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() == row && cell.column() == column) {
+                WriteCell(cell, nest, true);
+                continue;
+            }
+            // A cell merged into another one is written empty, in the format
+            // of the paragraph before it, so that it merges again when read.
+            if (!m_havePara || m_lastPara.nest != nest) {
+                TParaInfo para;
+                para.props.nest = nest;
+                WriteParaStart(para);
+            }
+            Word(cellEnd);
+            m_out.append("\r\n");
+            m_delimit = false;
+        }
+        if (nest == 1) {
+            Word("row");
+        } else {
+            m_out.append("{\\*\\nesttableprops");
+            WriteRowDef(def);
+            Word("nestrow");
+            m_out.append("}{\\nonesttables\\par}");
+            m_delimit = false;
+        }
+        m_out.append("\r\n");
+        m_delimit = false;
+    }
+}
+
+// The content of a cell; its last paragraph ends the cell when written as a
+// table, else it ends as any paragraph.
+void TWriter::WriteCell(const QTextTableCell &cell, int nest, bool asTable)
+{
+    const QTextBlock last = cell.lastCursorPosition().block();
+    const char *end = nest == 1 ? "cell" : "nestcell";
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        QTextFrame *child = it.currentFrame();
+        if (!child) {
+            const QTextBlock block = it.currentBlock();
+            WriteBlock(block, nest, asTable && block == last ? end : nullptr);
+            continue;
+        }
+        WriteChildFrame(child, nest);
+    }
+}
+
+void TWriter::WriteRowDef(const QByteArray &def)
+{
+    qsizetype at = 0;
+    ForEachKeptColor(def, [&](qsizetype colorAt, const QColor &color) {
+        m_out.append(QByteArrayView(def).sliced(at, colorAt - at));
+        m_out.append(QByteArray::number(ColorIndex(color)));
+        at = colorAt + 7;
+    });
+    m_out.append(QByteArrayView(def).sliced(at));
+    m_delimit = true;
+}
+
+// The definition of a row the reader did not read (one added since): the
+// column widths and merged cells as the table shows them.
+QByteArray TWriter::RowDef(QTextTable *table, int row, int cells) const
+{
+    const QTextTableFormat format = table->format();
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    QByteArray def = "\\trowd\\trgaph" + QByteArray::number(PixelsToTwips(format.cellPadding()));
+    int right = 0;
+    for (int column = 0; column < cells; ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.rowSpan() > 1 || cell.row() != row)
+            def += cell.row() == row ? "\\clvmgf" : "\\clvmrg";
+        if (cell.columnSpan() > 1 || cell.column() != column)
+            def += cell.column() == column ? "\\clmgf" : "\\clmrg";
+        const QTextLength width = widths.value(column);
+        right += width.type() == QTextLength::FixedLength ? PixelsToTwips(width.rawValue()) : 1440;
+        def += "\\cellx" + QByteArray::number(right);
+    }
+    return def;
+}
+
+void TWriter::CollectTableColors(QTextFrame *frame)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child)) {
+            const QVariantList defs = table->format().property(PropTableRowDefs).toList();
+            for (const QVariant &def : defs)
+                ForEachKeptColor(def.toByteArray(),
+                                 [&](qsizetype, const QColor &color) { ColorIndex(color); });
+        }
+        CollectTableColors(child);
+    }
+}
+
 QByteArray TWriter::Run()
 {
     // First pass: the fonts and colours in the order of first use.
@@ -524,6 +798,7 @@ QByteArray TWriter::Run()
     });
     if (m_fonts.empty())
         FontIndex(TFontKey{m_defaultFamily, QString(), -1});
+    CollectTableColors(m_doc.rootFrame());
 
     m_out.reserve(m_to - m_from + 512);
     m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl");
@@ -565,73 +840,8 @@ QByteArray TWriter::Run()
     m_state.font = -1;
     m_state.halfPoints = -1;
 
-    bool havePara = false;
-    TParaProps lastPara;
-    ForEachBlock([&](const QTextBlock &block) {
-        const TParaInfo para = ParaFor(block);
-        const bool changed = !havePara || para.props != lastPara;
-        if (changed)
-            Word("pard");
-        if (para.props.numbering != TNumbering::None) {
-            // The numbering text is for readers that do not number; ours skips it.
-            m_out.append("{\\pntext");
-            if (para.props.numbering == TNumbering::Bullet) {
-                m_out.append("\\f");
-                m_out.append(QByteArray::number(m_symbolFont));
-                m_out.append("\\'b7");
-            } else {
-                m_delimit = true;
-                for (QChar c : para.itemText)
-                    Char(c.unicode(), true);
-            }
-            m_out.append("\\tab}");
-            m_delimit = false;
-        }
-        if (changed) {
-            WriteNumbering(para.props);
-            WriteParaProps(para.props);
-            havePara = true;
-            lastPara = para.props;
-        }
-        const int blockEnd = block.position() + block.length() - 1;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int position = fragment.position();
-            const int start = std::max(position, m_from);
-            const int end = std::min(position + fragment.length(), m_to);
-            if (start >= end)
-                continue;
-            const TRun &run = RunFor(fragment.charFormatIndex(), fragment.charFormat());
-            if (run.fieldId != m_openField || (run.fieldId != 0 && run.instruction != m_openInstruction)) {
-                CloseField();
-                if (run.fieldId != 0)
-                    OpenField(run);
-            }
-            ChangeTo(run.props);
-            const QString text = fragment.text();
-            const int offset = start - position;
-            if (run.image || run.object) {
-                WriteObject(run, end - start);
-                continue;
-            }
-            for (int i = offset; i < offset + (end - start); ++i)
-                Char(text.at(i).unicode(), run.ansi);
-        }
-        CloseField();
-        const QTextBlock next = block.next();
-        if (next.isValid() && blockEnd >= m_from && blockEnd < m_to) {
-            ChangeTo(RunFor(next.charFormatIndex(), next.charFormat()).props);
-            Word("par");
-            m_out.append("\r\n");
-            m_delimit = false;
-        } else if (!next.isValid() && m_whole) {
-            // The last paragraph mark, as the control writes it; the reader
-            // takes a final \par as the end of the last paragraph.
-            Word("par");
-            m_out.append("\r\n");
-            m_delimit = false;
-        }
-    });
+    m_firstBlock = m_doc.findBlock(m_from).position();
+    WriteFrame(m_doc.rootFrame(), 0);
     m_out.append('}');
     return m_out;
 }
