@@ -223,6 +223,27 @@ TEST(ClassAncestors, MissingFileIsAnOpenError)
     EXPECT_EQ(0, result.Count());
 }
 
+TEST(AncestorsCommand, SortedLinesOfAllFilesEachOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString first = WriteInput(dir, QStringLiteral("a.pas"), "TB = class(TA) end; IX = interface end;");
+    const QString second = WriteInput(dir, QStringLiteral("b.pas"), "TA = class end; TB = class(TA) end;");
+    const QmtoolResult outcome = RunQmtool({QStringLiteral("ancestors"), first, second});
+    EXPECT_EQ(0, outcome.exitCode) << outcome.err.constData();
+    EXPECT_EQ(QByteArray("IX=IInterface\nTA=TObject\nTB=TA\n"), outcome.out);
+
+    // One unreadable file and nothing is printed.
+    const QmtoolResult missing =
+        RunQmtool({QStringLiteral("ancestors"), first, dir.filePath(QStringLiteral("gone.pas"))});
+    EXPECT_EQ(1, missing.exitCode);
+    EXPECT_EQ(QByteArray(), missing.out);
+    EXPECT_TRUE(missing.err.startsWith("qmtool: ")) << missing.err.constData();
+    EXPECT_TRUE(missing.err.contains("gone.pas")) << missing.err.constData();
+
+    EXPECT_EQ(2, RunQmtool({QStringLiteral("ancestors")}).exitCode);
+}
+
 // ---------------------------------------------------------------- real units
 
 // The Free Pascal sources (Debian's fpc-source puts them in a folder per
