@@ -179,10 +179,14 @@ QString LoadSourceText(const QString &fileName)
         done += n;
     }
     bytes.truncate(qsizetype(done));
+    return DecodeSourceText(bytes);
+}
 
+QString DecodeSourceText(QByteArrayView bytes)
+{
     for (const TEncoding *encoding : {TEncoding::Utf8(), TEncoding::Utf16LE(), TEncoding::Utf16BE()}) {
         if (encoding->StartsWithPreamble(bytes))
-            return encoding->Decode(QByteArrayView(bytes).sliced(encoding->PreambleLength()));
+            return encoding->Decode(bytes.sliced(encoding->PreambleLength()));
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);

@@ -7,6 +7,7 @@
 //
 // Every function works only on its arguments. Character positions are 0-based.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,8 @@ void CopyRichText(const TStringList &source, TStringList &target);
 // otherwise UTF-8 when the bytes are valid UTF-8 and Windows-1252 when not.
 // A file that cannot be read raises EFOpenError or EReadError.
 QString LoadSourceText(const QString &fileName);
+// The same for bytes already read.
+QString DecodeSourceText(QByteArrayView bytes);
 
 // Adds one line "Name=Ancestor" for every class, interface and dispinterface
 // a Pascal unit declares, classes first. A class without a parenthesised
