@@ -437,6 +437,14 @@ void ReadClassAncestorsFromText(TStringList &result, const QString &text, TCache
         if (kind->isClass) {
             while (IsDirective(code[at], D::Sealed) || IsDirective(code[at], D::Abstract))
                 ++at;
+            // A class of another runtime: external ['library'] [name 'Name'] (Ancestor).
+            if (IsDirective(code[at], D::External)) {
+                ++at;
+                if (code[at].TokenID == K::StringConstant)
+                    ++at;
+                if (IsDirective(code[at], D::Name) && code[at + 1].TokenID == K::StringConstant)
+                    at += 2;
+            }
         }
         const QString name = DeclaredName(code, equal);
         if (name.isEmpty())

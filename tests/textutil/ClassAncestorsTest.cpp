@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                      u"TP = packed class(TA) end; TS = class sealed(TB) end; TAb = class abstract(TC) end;\n"
                      u"TS2 = class sealed end;",
                      L({u"TP=TA", u"TS=TB", u"TAb=TC", u"TS2=TObject"})},
+        AncestorCase{"ExternalClasses",
+                     u"JR = class sealed external 'android' name 'R' (JLObject) end;\n"
+                     u"JS = class external (JLObject) end;\nJT = class external end;",
+                     L({u"JR=JLObject", u"JS=JLObject", u"JT=TObject"})},
         AncestorCase{"UnitQualifiedAncestorGivesItsLastPart",
                      u"TFoo = class(System.Classes.TPersistent)\nTBar = class(Vcl . Controls.TControl, IFoo)",
                      L({u"TFoo=TPersistent", u"TBar=TControl"})},
