@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 
 namespace {
 
@@ -142,6 +143,71 @@ TEST(ClassAncestors, TextEndingInsideADeclaration)
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.source).toStdString());
         EXPECT_EQ(c.expected, Ancestors(QString::fromUtf16(c.source)));
+    }
+}
+
+// Generated units: known declarations written with random blanks, line
+// breaks, comments and directives between every two tokens.
+TEST(ClassAncestors, GeneratedUnitsInRandomLayouts)
+{
+    struct TForm
+    {
+        QStringList tokens;   // %1 stands for the declaration's number
+        const char *expected; // empty: declares nothing
+        bool isInterface;
+    };
+    const auto T = [](const char *tokens) { return QString::fromLatin1(tokens).split(u' '); };
+    const TForm forms[] = {
+        {T("TC%1 = class ( TB%1 , IX ) end ;"), "TC%1=TB%1", false},
+        {T("TQ%1 = packed class sealed ( Unit1 . Sub . TB%1 ) end ;"), "TQ%1=TB%1", false},
+        {T("TG%1 < T , U : class > = class abstract ( TBase < T > ) end ;"), "TG%1<T,U>=TBase<T>", false},
+        {T("TF%1 = class ;"), "", false},
+        {T("TR%1 = class of TC%1 ;"), "", false},
+        {T("TE%1 = class end ;"), "TE%1=TObject", false},
+        {T("TH%1 = class helper for TC%1 end ;"), "", false},
+        {T("S%1 = 'TS%1 = class(TX)' ;"), "", false},
+        {T("I%1 = interface ( IP%1 ) ['{00000000-0000-0000-C000-000000000046}'] end ;"), "I%1=IP%1", true},
+        {T("J%1 = interface end ;"), "J%1=IInterface", true},
+        {T("D%1 = dispinterface end ;"), "D%1=IDispatch", true},
+    };
+    const QStringList separators = {QStringLiteral(" "),
+                                    QStringLiteral("\r\n"),
+                                    QStringLiteral("\t\n  "),
+                                    QStringLiteral("{ TZ = class(TY) }"),
+                                    QStringLiteral("(* = class *)"),
+                                    QStringLiteral(" // TZ = class(TY)\r\n"),
+                                    QStringLiteral("{$IFDEF X}"),
+                                    QStringLiteral("\r")};
+    const auto isWordEnd = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    std::mt19937 random(20261213);
+    for (int unit = 0; unit < 50; ++unit) {
+        QString text = QStringLiteral("unit u;\r\ninterface\r\ntype\r\n");
+        QStringList classes;
+        QStringList interfaces;
+        for (int d = 0; d < 40; ++d) {
+            const TForm &form = forms[random() % std::size(forms)];
+            const QString number = QString::number(unit * 100 + d);
+            QString previous = text;
+            for (const QString &token : form.tokens) {
+                const QString word = token.contains(u"%1") ? token.arg(number) : token;
+                const bool mustSeparate = isWordEnd(previous.back()) && isWordEnd(word.front());
+                const int choice = int(random() % (separators.size() + 2));
+                if (choice < separators.size())
+                    text += separators[choice];
+                else if (mustSeparate)
+                    text += u' ';
+                text += word;
+                previous = word;
+            }
+            text += QStringLiteral("\r\n");
+            if (*form.expected)
+                (form.isInterface ? interfaces : classes)
+                    .append(QString::fromLatin1(form.expected).arg(number));
+        }
+        text += QStringLiteral("implementation\r\nend.\r\n");
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_GT(classes.size() + interfaces.size(), 10);
+        EXPECT_EQ(classes + interfaces, Ancestors(text));
     }
 }
 
