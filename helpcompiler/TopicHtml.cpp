@@ -154,12 +154,9 @@ QString ColorOf(const QBrush &brush)
 
 bool IsWebAddress(const QString &address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-           scheme == QLatin1String("ftp") || scheme == QLatin1String("mailto");
+    static const QRegularExpression scheme(QStringLiteral("^(https?|ftp|mailto):"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return scheme.match(address).hasMatch() && QUrl(address).isValid();
 }
 
 // The address inside ExecFile("..."); empty when the markup holds none.
@@ -431,12 +428,23 @@ void TWriter::WriteBlock(const QTextBlock &block, QString &out)
         return;
 
     QString content;
+    // Text runs that the markup cut apart but that look the same are written
+    // as one, so a page does not repeat a style for every piece.
+    QString pendingText;
+    QTextCharFormat pendingFormat;
+    bool pendingHot = false;
+    const auto flush = [&] {
+        if (!pendingText.isEmpty())
+            content.append(Styled(pendingText, pendingFormat, pendingHot));
+        pendingText.clear();
+    };
     int markupIndex = 0;
     int openLink = -1;
     bool anchorOpen = false;
     const auto setLink = [&](int link) {
         if (link == openLink)
             return;
+        flush();
         if (anchorOpen)
             content.append(QLatin1String("</a>"));
         anchorOpen = false;
@@ -474,19 +482,27 @@ void TWriter::WriteBlock(const QTextBlock &block, QString &out)
             setLink(link);
             if (inMarkup) {
                 const TMarkup &markup = markups.at(markupIndex);
-                if (markup.kind == TMarkupKind::Picture && at == markup.start)
+                if (markup.kind == TMarkupKind::Picture && at == markup.start) {
+                    flush();
                     content.append(Picture(markup));
+                }
             } else if (piece.format.isImageFormat()) {
+                flush();
                 content.append(Image(piece.format.toImageFormat(), block.document()));
             } else if (piece.format.objectType() != QTextFormat::NoObject ||
                        piece.format.boolProperty(RtfFormat::PropHidden)) {
                 // Kept groups the engine cannot show, and hidden text.
             } else {
-                content.append(Styled(text.mid(at, until - at), piece.format, link >= 0));
+                if (!pendingText.isEmpty() && (pendingFormat != piece.format || pendingHot != (link >= 0)))
+                    flush();
+                pendingFormat = piece.format;
+                pendingHot = link >= 0;
+                pendingText.append(QStringView(text).mid(at, until - at));
             }
             at = until;
         }
     }
+    flush();
     setLink(-1);
 
     QTextList *list = block.textList();

@@ -25,10 +25,19 @@ void Print(FILE *to, const QString &line)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
 }
 
+// Standard error carries the compiler's own messages; notes the platform
+// layer prints about the session it runs in would only add noise.
+void KeepOnlySevereMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(KeepOnlySevereMessages);
     // Text layout needs a GUI application; it never shows a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -44,7 +53,8 @@ int main(int argc, char **argv)
         if (argument.compare(QLatin1String("/c"), Qt::CaseInsensitive) == 0 ||
             argument.compare(QLatin1String("/q"), Qt::CaseInsensitive) == 0)
             continue;
-        if (project.isEmpty() && !argument.startsWith(u'/'))
+        const bool option = argument.size() == 2 && argument.startsWith(u'/');
+        if (project.isEmpty() && !option)
             project = argument;
         else
             usage = true;
