@@ -49,12 +49,23 @@ public:
     using Exception::Exception;
 };
 
+// Pages are written straight into place: a site has thousands of them, and
+// the replace-and-sync of a safe save would cost more than building them.
+// A page that could not be written whole is removed, so none is left half
+// written.
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EHelpWriteError(
-            HelpCompilerStrings::CannotWrite().arg(QDir::toNativeSeparators(path), file.errorString()));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+        file.flush()) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return;
+    }
+    const QString reason = file.errorString();
+    file.close();
+    QFile::remove(path);
+    throw EHelpWriteError(HelpCompilerStrings::CannotWrite().arg(QDir::toNativeSeparators(path), reason));
 }
 
 void MakeFolder(const QString &path)
@@ -614,6 +625,9 @@ THelpSiteResult THelpSite::Write(const QString &folder)
     std::exception_ptr failure;
 
     const auto work = [&] {
+        // One document per writer, refilled for every topic: setting a
+        // document up and tearing it down costs as much as reading a topic.
+        QTextDocument document;
         while (true) {
             const int index = nextJob.fetch_add(1);
             if (index >= total)
@@ -625,7 +639,6 @@ THelpSiteResult THelpSite::Write(const QString &folder)
             }
             try {
                 const TPageJob &job = d.jobs[size_t(index)];
-                QTextDocument document;
                 const QStringList repairs = TRtfReader::Read(document, job.lines);
                 TTopicHtml html = TopicToHtml(document, d, d.style);
                 QStringList &found = problems[size_t(index)];

@@ -6,6 +6,7 @@
 #include "quillmarkdoc/QMLinkMarkup.h"
 #include "richtext/RtfFormat.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -40,6 +41,7 @@ struct TPiece
     int start = 0;
     int length = 0;
     QTextCharFormat format;
+    int formatIndex = -1; // the document's index of the format
 };
 
 const QRegularExpression &KeepnPattern()
@@ -78,22 +80,33 @@ QList<TMarkup> FindMarkups(const QString &text)
         const qsizetype close = text.indexOf(u'}', open + 1);
         if (close < 0)
             break;
+        // Markup starts with a keyword; most braces in a text start none.
+        qsizetype first = open + 1;
+        while (first < close && text.at(first) == u' ')
+            ++first;
+        const char16_t lead = first < close ? text.at(first).toLower().unicode() : 0;
+        if (lead != u'k' && lead != u'b' && lead != u'l') {
+            from = open + 1;
+            continue;
+        }
         const QString candidate = text.mid(open, close - open + 1);
         TMarkup markup;
         markup.start = int(open);
         markup.end = int(close + 1);
         bool matched = true;
-        if (KeepnPattern().match(candidate).hasMatch()) {
+        if (lead == u'k' && KeepnPattern().match(candidate).hasMatch()) {
             markup.kind = TMarkupKind::Keepn;
         } else if (const QRegularExpressionMatch picture = PicturePattern().match(candidate);
                    picture.hasMatch()) {
             markup.kind = TMarkupKind::Picture;
             markup.pictureAlign = picture.captured(1).at(0).toLower();
             markup.picture = picture.captured(2);
-        } else {
+        } else if (lead == u'l') {
             TLinkInfo info;
             matched = RecognizeLinkMarkup(RtfForm(candidate), info) == TMarkupResult::Link && info.Found();
             markup.link = info;
+        } else {
+            matched = false;
         }
         if (matched) {
             found.append(markup);
@@ -144,7 +157,12 @@ void FindHotSpot(TMarkup &markup, const QList<TPiece> &pieces, const QString &te
 
 QString Number(double value)
 {
-    return QString::number(value, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    QString text = QString::number(value, 'f', 2);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
 }
 
 QString ColorOf(const QBrush &brush)
@@ -183,7 +201,9 @@ private:
     void WriteTable(QTextTable *table, QString &out);
     void WriteBlock(const QTextBlock &block, QString &out);
     QString BlockStyle(const QTextBlockFormat &format) const;
-    QString Styled(const QString &text, const QTextCharFormat &format, bool hotSpot) const;
+    QString Styled(const QString &text, const QTextCharFormat &format, int formatIndex, bool hotSpot);
+    // The tags around text of a format, made once per format of a document.
+    const std::pair<QString, QString> &Tags(const QTextCharFormat &format, int formatIndex, bool hotSpot);
     QString Image(const QTextImageFormat &format, const QTextDocument *document);
     QString Picture(const TMarkup &markup);
     // The opening tag of the link, or empty when it cannot be one.
@@ -198,6 +218,7 @@ private:
     QTextList *m_list = nullptr;
     QString *m_keepnSwitch = nullptr; // the body, while the header is written
     const QTextDocument *m_document = nullptr;
+    QHash<int, std::pair<QString, QString>> m_tags; // format index * 2 + hot spot
 };
 
 void TWriter::Problem(const QString &message)
@@ -214,7 +235,7 @@ TTopicHtml TWriter::Write(const QTextDocument &document)
     bool hasKeepn = false;
     for (QTextFrame::iterator it = root->begin(); !it.atEnd() && !hasKeepn; ++it) {
         const QTextBlock block = it.currentBlock();
-        if (block.isValid()) {
+        if (block.isValid() && block.text().contains(QLatin1String("keepn"), Qt::CaseInsensitive)) {
             for (const TMarkup &markup : FindMarkups(block.text()))
                 hasKeepn = hasKeepn || markup.kind == TMarkupKind::Keepn;
         }
@@ -249,7 +270,7 @@ void TWriter::WriteFrame(QTextFrame *frame, QString *&out, bool root)
         const QTextBlock block = it.currentBlock();
         if (!block.isValid())
             continue;
-        if (root && m_keepnSwitch) {
+        if (root && m_keepnSwitch && block.text().contains(QLatin1String("keepn"), Qt::CaseInsensitive)) {
             const QList<TMarkup> markups = FindMarkups(block.text());
             const bool keepn = std::any_of(markups.begin(), markups.end(),
                                            [](const TMarkup &m) { return m.kind == TMarkupKind::Keepn; });
@@ -403,7 +424,8 @@ void TWriter::WriteBlock(const QTextBlock &block, QString &out)
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (fragment.isValid())
-            pieces.append({fragment.position() - block.position(), fragment.length(), fragment.charFormat()});
+            pieces.append({fragment.position() - block.position(), fragment.length(), fragment.charFormat(),
+                           fragment.charFormatIndex()});
     }
     QList<TMarkup> markups = FindMarkups(text);
     int lowerBound = 0;
@@ -432,10 +454,11 @@ void TWriter::WriteBlock(const QTextBlock &block, QString &out)
     // as one, so a page does not repeat a style for every piece.
     QString pendingText;
     QTextCharFormat pendingFormat;
+    int pendingIndex = -1;
     bool pendingHot = false;
     const auto flush = [&] {
         if (!pendingText.isEmpty())
-            content.append(Styled(pendingText, pendingFormat, pendingHot));
+            content.append(Styled(pendingText, pendingFormat, pendingIndex, pendingHot));
         pendingText.clear();
     };
     int markupIndex = 0;
@@ -493,9 +516,12 @@ void TWriter::WriteBlock(const QTextBlock &block, QString &out)
                        piece.format.boolProperty(RtfFormat::PropHidden)) {
                 // Kept groups the engine cannot show, and hidden text.
             } else {
-                if (!pendingText.isEmpty() && (pendingFormat != piece.format || pendingHot != (link >= 0)))
+                if (!pendingText.isEmpty() &&
+                    ((pendingIndex != piece.formatIndex && pendingFormat != piece.format) ||
+                     pendingHot != (link >= 0)))
                     flush();
                 pendingFormat = piece.format;
+                pendingIndex = piece.formatIndex;
                 pendingHot = link >= 0;
                 pendingText.append(QStringView(text).mid(at, until - at));
             }
@@ -517,13 +543,23 @@ void TWriter::WriteBlock(const QTextBlock &block, QString &out)
     out.append(QLatin1String("</") + tag + QLatin1String(">\n"));
 }
 
-QString TWriter::Styled(const QString &text, const QTextCharFormat &format, bool hotSpot) const
+QString TWriter::Styled(const QString &text, const QTextCharFormat &format, int formatIndex, bool hotSpot)
 {
     if (text.isEmpty())
         return {};
+    const std::pair<QString, QString> &tags = Tags(format, formatIndex, hotSpot);
     QString escaped = HtmlEscaped(text);
     escaped.replace(QChar(QChar::LineSeparator), QLatin1String("<br>"));
+    return tags.first + escaped + tags.second;
+}
 
+const std::pair<QString, QString> &TWriter::Tags(const QTextCharFormat &format, int formatIndex, bool hotSpot)
+{
+    const int key = formatIndex * 2 + (hotSpot ? 1 : 0);
+    if (formatIndex >= 0) {
+        if (const auto known = m_tags.constFind(key); known != m_tags.constEnd())
+            return *known;
+    }
     QString css;
     const QString family = format.fontFamilies().toStringList().value(0);
     if (!family.isEmpty() && family.compare(m_style.fontFamily, Qt::CaseInsensitive) != 0)
@@ -559,7 +595,12 @@ QString TWriter::Styled(const QString &text, const QTextCharFormat &format, bool
         wrap("sup");
     else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
         wrap("sub");
-    return open + escaped + close;
+    if (formatIndex < 0) {
+        static thread_local std::pair<QString, QString> uncached;
+        uncached = {open, close};
+        return uncached;
+    }
+    return *m_tags.insert(key, {open, close});
 }
 
 QString TWriter::Image(const QTextImageFormat &format, const QTextDocument *document)
