@@ -1,0 +1,35 @@
+#pragma once
+
+// Three-way merge of a help project, topic by topic and property by
+// property, for version control: two authors who add, change or delete
+// different topics merge without a conflict, and a real conflict is named
+// and resolved to our side so that no edit is lost without a word.
+
+#include <QString>
+
+#include <vector>
+
+class TEncoding;
+class TQuillmarkDoc;
+
+struct TMergeConflict
+{
+    // "topic 000042 Title", "contents", "option Title", "macro Heading 1", ...
+    QString Where;
+    // The property's name, "added on both sides", "entries 3-5", ...
+    QString What;
+
+    friend bool operator==(const TMergeConflict &, const TMergeConflict &) = default;
+};
+
+// Merges into ours what theirs changed since base; ours becomes the result.
+// Where both sides changed one thing differently, ours keeps its value and
+// the conflict is reported, in the order: topics (ascending number),
+// contents, window definitions, contents links, contents indices, options,
+// macros.
+std::vector<TMergeConflict> MergeProjects(const TQuillmarkDoc &base, TQuillmarkDoc &ours,
+                                          const TQuillmarkDoc &theirs);
+
+// The encoding a project file was written in, by its byte-order mark: the
+// ANSI code page (null, as the writer takes it) when it has none.
+const TEncoding *FileEncoding(const QString &fileName);
