@@ -36,13 +36,6 @@ private:
     QHash<std::pair<Key, int>, Item *> m_items;
 };
 
-template<class T> bool Same(const T *a, const T *b, const std::function<bool(const T &, const T &)> &equal)
-{
-    if (!a || !b)
-        return !a && !b;
-    return equal(*a, *b);
-}
-
 QString TopicPlace(const TQMTopic &topic)
 {
     return QStringLiteral("topic %1 %2").arg(topic.TopicID(), 6, 10, QLatin1Char('0')).arg(topic.Title());
@@ -97,50 +90,111 @@ const std::vector<TTopicField> &TopicFields()
     return fields;
 }
 
-bool TopicsEqual(const TQMTopic &a, const TQMTopic &b)
+using TDigest = std::pair<std::size_t, std::size_t>;
+
+// Two independent 64-bit hashes over the lines and their breaks: a text is
+// taken for its ancestor's only when both agree.
+TDigest TextDigest(const TStringList &text)
 {
-    return a.IsEqual(&b);
+    TDigest digest{0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu};
+    for (int i = 0; i < text.Count(); ++i) {
+        const QString &line = text.Strings(i);
+        digest.first = (digest.first ^ qHash(line, std::size_t(0x51ED270B27B1F3A9u))) * 0x100000001B3u;
+        digest.second =
+            (digest.second ^ qHash(line, std::size_t(0x2545F4914F6CDD1Du))) * 0x9E3779B97F4A7C15u + 1;
+    }
+    digest.first ^= std::size_t(text.Count());
+    return digest;
+}
+
+// Every property but the text, as IsEqual compares them.
+bool SameFields(const TQMTopic &a, const TQMTopic &b)
+{
+    if (a.TopicID() != b.TopicID() || a.ContextString() != b.ContextString())
+        return false;
+    for (const TTopicField &field : TopicFields())
+        if (qstrcmp(field.Name, "Text") != 0 && qstrcmp(field.Name, "ContextString") != 0 &&
+            field.Get(a) != field.Get(b))
+            return false;
+    return true;
+}
+
+bool SameAsBase(const TMergeBase::TTopic *base, const TQMTopic *topic)
+{
+    if (!base || !topic)
+        return !base && !topic;
+    return SameFields(*base->Fields, *topic) && base->TextDigest == TextDigest(*topic->Text());
+}
+
+bool SameTopic(const TQMTopic *a, const TQMTopic *b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->IsEqual(b);
 }
 
 // All three versions hold the topic and both sides changed it: each
 // property follows the side that changed it.
-void MergeTopicFields(const TQMTopic &base, TQMTopic &ours, const TQMTopic &theirs,
+void MergeTopicFields(const TMergeBase::TTopic &base, TQMTopic &ours, const TQMTopic &theirs,
                       std::vector<TMergeConflict> &conflicts)
 {
     TQMTopic merged;
     merged.Assign(&ours);
     QString context = ours.ContextString();
-    QVariant text;
+    bool takeTheirText = false;
     for (const TTopicField &field : TopicFields()) {
-        const QVariant b = field.Get(base);
-        const QVariant o = field.Get(ours);
-        const QVariant t = field.Get(theirs);
+        bool baseIsOurs;
+        bool baseIsTheirs;
+        bool oursIsTheirs;
         const bool isText = qstrcmp(field.Name, "Text") == 0;
-        const bool takeTheirs = o != t && b == o;
+        if (isText) {
+            const TDigest digest = base.TextDigest;
+            baseIsOurs = digest == TextDigest(*ours.Text());
+            baseIsTheirs = digest == TextDigest(*theirs.Text());
+            oursIsTheirs = ours.Text()->Equals(*theirs.Text());
+        } else {
+            const QVariant b = field.Get(*base.Fields);
+            const QVariant o = field.Get(ours);
+            const QVariant t = field.Get(theirs);
+            baseIsOurs = b == o;
+            baseIsTheirs = b == t;
+            oursIsTheirs = o == t;
+        }
+        const bool takeTheirs = !oursIsTheirs && baseIsOurs;
         if (isText)
-            text = takeTheirs ? t : o;
+            takeTheirText = takeTheirs;
         else if (takeTheirs && qstrcmp(field.Name, "ContextString") == 0)
-            context = t.toString();
+            context = theirs.ContextString();
         else if (takeTheirs)
-            field.Set(merged, t);
-        if (o != t && b != o && b != t)
+            field.Set(merged, field.Get(theirs));
+        if (!oursIsTheirs && !baseIsOurs && !baseIsTheirs)
             conflicts.push_back({TopicPlace(ours), QString::fromLatin1(field.Name)});
     }
     // Set last, over whatever the title's setter renamed in the copy's text.
-    merged.Text()->AssignStrings(text.toStringList());
+    merged.Text()->Assign(takeTheirText ? theirs.Text() : ours.Text());
     ours.SetContextString(context);
     ours.Assign(&merged);
 }
 
 using TTopicKey = std::pair<int, int>; // number, occurrence
 
-void MergeTopics(const TQuillmarkDoc &base, TQuillmarkDoc &ours, const TQuillmarkDoc &theirs,
+void MergeTopics(const TMergeBase &base, TQuillmarkDoc &ours, const TQuillmarkDoc &theirs,
                  std::vector<TMergeConflict> &conflicts)
 {
-    TPairing<TQMTopic, int> pairings[3];
+    TPairing<const TMergeBase::TTopic, int> basePairing;
+    TPairing<TQMTopic, int> pairings[2];
     std::vector<TTopicKey> keys;
-    const TQuillmarkDoc *docs[3] = {&base, &ours, &theirs};
-    for (int side = 0; side < 3; ++side) {
+    keys.reserve(base.Topics.size() + std::size_t(ours.Topics()->Count() + theirs.Topics()->Count()));
+    {
+        QHash<int, int> seen;
+        for (const TMergeBase::TTopic &topic : base.Topics) {
+            const int number = topic.Fields->TopicID();
+            basePairing.Add(number, &topic);
+            keys.push_back({number, seen[number]++});
+        }
+    }
+    const TQuillmarkDoc *docs[2] = {&ours, &theirs};
+    for (int side = 0; side < 2; ++side) {
         const TQMTopics &topics = *docs[side]->Topics();
         QHash<int, int> seen;
         for (int i = 0; i < topics.Count(); ++i) {
@@ -152,16 +206,15 @@ void MergeTopics(const TQuillmarkDoc &base, TQuillmarkDoc &ours, const TQuillmar
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
 
-    const std::function<bool(const TQMTopic &, const TQMTopic &)> equal = TopicsEqual;
     std::vector<TQMTopic *> removed;
     std::vector<const TQMTopic *> added;
     for (const TTopicKey &key : keys) {
-        const TQMTopic *b = pairings[0].Find(key.first, key.second);
-        TQMTopic *o = pairings[1].Find(key.first, key.second);
-        const TQMTopic *t = pairings[2].Find(key.first, key.second);
-        if (Same<TQMTopic>(o, t, equal))
+        const TMergeBase::TTopic *b = basePairing.Find(key.first, key.second);
+        TQMTopic *o = pairings[0].Find(key.first, key.second);
+        const TQMTopic *t = pairings[1].Find(key.first, key.second);
+        if (SameTopic(o, t))
             continue;
-        if (Same<TQMTopic>(b, o, equal)) {
+        if (SameAsBase(b, o)) {
             if (!t)
                 removed.push_back(o);
             else if (!o)
@@ -172,7 +225,7 @@ void MergeTopics(const TQuillmarkDoc &base, TQuillmarkDoc &ours, const TQuillmar
             }
             continue;
         }
-        if (Same<TQMTopic>(b, t, equal))
+        if (SameAsBase(b, t))
             continue;
         if (b && o && t) {
             MergeTopicFields(*b, *o, *t, conflicts);
@@ -335,13 +388,16 @@ QByteArray MacroFingerprint(const TQMTextMacro &macro)
     return out;
 }
 
-void MergeMacros(const TQuillmarkDoc &base, TQuillmarkDoc &ours, const TQuillmarkDoc &theirs,
+void MergeMacros(const TMergeBase &base, TQuillmarkDoc &ours, const TQuillmarkDoc &theirs,
                  std::vector<TMergeConflict> &conflicts)
 {
-    const TQuillmarkDoc *docs[3] = {&base, &ours, &theirs};
-    TPairing<TQMTextMacro, QString> pairings[3];
-    std::vector<std::pair<QString, int>> keys[3];
-    for (int side = 0; side < 3; ++side) {
+    TPairing<const QByteArray, QString> basePairing;
+    for (const TMergeBase::TMacro &macro : base.Macros)
+        basePairing.Add(macro.Name, &macro.Fingerprint);
+    const TQuillmarkDoc *docs[2] = {&ours, &theirs};
+    TPairing<TQMTextMacro, QString> pairings[2];
+    std::vector<std::pair<QString, int>> keys[2];
+    for (int side = 0; side < 2; ++side) {
         const TQMTextMacros &macros = *docs[side]->TextMacros();
         QHash<QString, int> seen;
         for (int i = 0; i < macros.Count(); ++i) {
@@ -350,22 +406,23 @@ void MergeMacros(const TQuillmarkDoc &base, TQuillmarkDoc &ours, const TQuillmar
             keys[side].push_back({macro->Name(), seen[macro->Name()]++});
         }
     }
-    const std::function<bool(const TQMTextMacro &, const TQMTextMacro &)> equal = [](const TQMTextMacro &a,
-                                                                                     const TQMTextMacro &b) {
-        return MacroFingerprint(a) == MacroFingerprint(b);
+    const auto same = [](const QByteArray *fingerprint, const TQMTextMacro *macro) {
+        if (!fingerprint || !macro)
+            return !fingerprint && !macro;
+        return *fingerprint == MacroFingerprint(*macro);
     };
     const auto place = [](const QString &name) { return QStringLiteral("macro ") + name; };
 
     TQMTextMacros &macros = *ours.TextMacros();
     std::vector<int> removed;
-    for (std::size_t i = 0; i < keys[1].size(); ++i) {
-        const auto &[name, occurrence] = keys[1][i];
-        const TQMTextMacro *b = pairings[0].Find(name, occurrence);
-        TQMTextMacro *o = pairings[1].Find(name, occurrence);
-        const TQMTextMacro *t = pairings[2].Find(name, occurrence);
-        if (Same<TQMTextMacro>(o, t, equal) || Same<TQMTextMacro>(b, t, equal))
+    for (std::size_t i = 0; i < keys[0].size(); ++i) {
+        const auto &[name, occurrence] = keys[0][i];
+        const QByteArray *b = basePairing.Find(name, occurrence);
+        TQMTextMacro *o = pairings[0].Find(name, occurrence);
+        const TQMTextMacro *t = pairings[1].Find(name, occurrence);
+        if ((t && MacroFingerprint(*o) == MacroFingerprint(*t)) || same(b, t))
             continue;
-        if (Same<TQMTextMacro>(b, o, equal)) {
+        if (same(b, o)) {
             if (t)
                 o->Assign(t);
             else
@@ -380,14 +437,14 @@ void MergeMacros(const TQuillmarkDoc &base, TQuillmarkDoc &ours, const TQuillmar
             conflicts.push_back({place(name), QStringLiteral("changed on both sides")});
     }
     std::vector<const TQMTextMacro *> added;
-    for (const auto &[name, occurrence] : keys[2]) {
-        if (pairings[1].Find(name, occurrence))
+    for (const auto &[name, occurrence] : keys[1]) {
+        if (pairings[0].Find(name, occurrence))
             continue;
-        const TQMTextMacro *b = pairings[0].Find(name, occurrence);
-        const TQMTextMacro *t = pairings[2].Find(name, occurrence);
+        const QByteArray *b = basePairing.Find(name, occurrence);
+        const TQMTextMacro *t = pairings[1].Find(name, occurrence);
         if (!b) {
             added.push_back(t);
-        } else if (!equal(*b, *t)) {
+        } else if (!same(b, t)) {
             // We deleted what they changed: the changed macro stays.
             conflicts.push_back({place(name), QStringLiteral("deleted on one side, changed on the other")});
             added.push_back(t);
@@ -402,35 +459,72 @@ void MergeMacros(const TQuillmarkDoc &base, TQuillmarkDoc &ours, const TQuillmar
 
 } // namespace
 
-std::vector<TMergeConflict> MergeProjects(const TQuillmarkDoc &base, TQuillmarkDoc &ours,
+TMergeBase::TMergeBase(const TQuillmarkDoc &base)
+    : Contents(ContentsElements(*base.Contents()))
+    , WindowDefinitions(base.WindowDefinitions()->ToQStringList())
+    , ContentsLinks(base.ContentsLinks()->ToQStringList())
+    , ContentsIndices(base.ContentsIndices()->ToQStringList())
+    , Options(std::make_unique<TQMProjectOptions>())
+{
+    const TQMTopics &topics = *base.Topics();
+    Topics.reserve(std::size_t(topics.Count()));
+    for (int i = 0; i < topics.Count(); ++i) {
+        const TQMTopic &source = *topics.Items(i);
+        auto fields = std::make_unique<TQMTopic>();
+        fields->StoreTopicID(source.TopicID());
+        fields->SetContextString(source.ContextString());
+        fields->Assign(&source);
+        // The text would keep the whole ancestor alive; its digest does.
+        fields->Text()->Clear();
+        Topics.push_back({std::move(fields), TextDigest(*source.Text())});
+    }
+    Options->Assign(base.Options());
+    const TQMTextMacros &macros = *base.TextMacros();
+    for (int i = 0; i < macros.Count(); ++i)
+        Macros.push_back({macros.Items(i)->Name(), MacroFingerprint(*macros.Items(i))});
+}
+
+TMergeBase::~TMergeBase() = default;
+TMergeBase::TMergeBase(TMergeBase &&) noexcept = default;
+TMergeBase &TMergeBase::operator=(TMergeBase &&) noexcept = default;
+
+std::vector<TMergeConflict> MergeProjects(const TMergeBase &base, TQuillmarkDoc &ours,
                                           const TQuillmarkDoc &theirs)
 {
     std::vector<TMergeConflict> conflicts;
     // The contents are read before any topic goes: an entry whose topic is
     // deleted rewrites its link.
-    const QStringList contents[3] = {ContentsElements(*base.Contents()), ContentsElements(*ours.Contents()),
-                                     ContentsElements(*theirs.Contents())};
+    const QStringList oursContents = ContentsElements(*ours.Contents());
+    const QStringList theirsContents = ContentsElements(*theirs.Contents());
     MergeTopics(base, ours, theirs, conflicts);
 
     const QStringList mergedContents =
-        MergeStrings(contents[0], contents[1], contents[2], QStringLiteral("contents"), conflicts);
+        MergeStrings(base.Contents, oursContents, theirsContents, QStringLiteral("contents"), conflicts);
     StoreContents(*ours.Contents(), mergedContents);
 
-    const auto mergeList = [&](TStringList *(TQuillmarkDoc::*list)() const, const QString &where) {
+    const auto mergeList = [&](const QStringList &baseList, TStringList *(TQuillmarkDoc::*list)() const,
+                               const QString &where) {
+        const QStringList oursList = (ours.*list)()->ToQStringList();
         const QStringList merged =
-            MergeStrings((base.*list)()->ToQStringList(), (ours.*list)()->ToQStringList(),
-                         (theirs.*list)()->ToQStringList(), where, conflicts);
-        if (merged != (ours.*list)()->ToQStringList())
+            MergeStrings(baseList, oursList, (theirs.*list)()->ToQStringList(), where, conflicts);
+        if (merged != oursList)
             (ours.*list)()->AssignStrings(merged);
     };
-    mergeList(&TQuillmarkDoc::WindowDefinitions, QStringLiteral("window definitions"));
-    mergeList(&TQuillmarkDoc::ContentsLinks, QStringLiteral("contents links"));
-    mergeList(&TQuillmarkDoc::ContentsIndices, QStringLiteral("contents indices"));
+    mergeList(base.WindowDefinitions, &TQuillmarkDoc::WindowDefinitions,
+              QStringLiteral("window definitions"));
+    mergeList(base.ContentsLinks, &TQuillmarkDoc::ContentsLinks, QStringLiteral("contents links"));
+    mergeList(base.ContentsIndices, &TQuillmarkDoc::ContentsIndices, QStringLiteral("contents indices"));
 
-    MergeGadget(base.Options(), ours.Options(), theirs.Options(), TQMProjectOptions::staticMetaObject,
+    MergeGadget(base.Options.get(), ours.Options(), theirs.Options(), TQMProjectOptions::staticMetaObject,
                 QString(), conflicts);
     MergeMacros(base, ours, theirs, conflicts);
     return conflicts;
+}
+
+std::vector<TMergeConflict> MergeProjects(const TQuillmarkDoc &base, TQuillmarkDoc &ours,
+                                          const TQuillmarkDoc &theirs)
+{
+    return MergeProjects(TMergeBase(base), ours, theirs);
 }
 
 const TEncoding *FileEncoding(const QString &fileName)

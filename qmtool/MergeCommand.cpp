@@ -6,6 +6,10 @@
 #include "projectmerge/ProjectMerge.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
 namespace {
 
 int RunMerge(const QStringList &arguments)
@@ -17,12 +21,20 @@ int RunMerge(const QStringList &arguments)
     qmtool::ExpectArgumentCount(args, 3);
 
     // Everything is read before anything is written: OUT is OURS when git
-    // calls, and a file that cannot be read must leave it as it was.
-    TQuillmarkDoc base;
-    base.LoadFromFile(args.at(0));
-    TQuillmarkDoc ours;
+    // calls, and a file that cannot be read must leave it as it was. The
+    // ancestor is kept only as what the merge needs of it, so the three
+    // versions never stand in memory side by side.
+    const TMergeBase base = [&] {
+        TQuillmarkDoc doc;
+        doc.LoadFromFile(args.at(0));
+        return TMergeBase(doc);
+    }();
+    // Left to the end of the process, see below.
+    auto oursOwner = std::make_unique<TQuillmarkDoc>();
+    auto theirsOwner = std::make_unique<TQuillmarkDoc>();
+    TQuillmarkDoc &ours = *oursOwner;
+    TQuillmarkDoc &theirs = *theirsOwner;
     ours.LoadFromFile(args.at(1));
-    TQuillmarkDoc theirs;
     theirs.LoadFromFile(args.at(2));
     const TEncoding *encoding = FileEncoding(args.at(1));
 
@@ -40,7 +52,15 @@ int RunMerge(const QStringList &arguments)
     else
         report.append(QByteArray::number(qsizetype(conflicts.size())) + " conflicts\n");
     qmtool::WriteOut(report);
-    return conflicts.empty() ? 0 : 1;
+
+    // Freeing two large projects line by line costs about as long as reading
+    // one, and nothing is left to do: the process ends here and the system
+    // takes the memory back at once.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    (void)oursOwner.release();
+    (void)theirsOwner.release();
+    std::_Exit(conflicts.empty() ? 0 : 1);
 }
 
 const qmtool::CommandRegistration registration({
