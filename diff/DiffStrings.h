@@ -23,8 +23,7 @@ inline QString StatusName(int status)
 inline QString StatusBarText(int status)
 {
     static const char16_t *const texts[] = {u"Different Topics: ", u"Identical Topics: ",
-                                            u"Identical Text Topics: ", u"New Topics: ",
-                                            u"Deleted Topics: "};
+                                            u"Identical Text Topics: ", u"New Topics: ", u"Deleted Topics: "};
     return status >= 0 && status < 5 ? QString::fromUtf16(texts[status]) : QString();
 }
 

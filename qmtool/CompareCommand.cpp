@@ -1,11 +1,15 @@
-// qmtool compare ORIGINAL HISTORY [--match id|title|id-or-title]: every topic
-// of the Original with its comparison status, the History's unpaired topics,
-// and the counts, as the comparison window classes them.
+// qmtool compare ORIGINAL HISTORY [--match id|title|id-or-title] [--html OUT]:
+// every topic of the Original with its comparison status, the History's
+// unpaired topics, and the counts, as the comparison window classes them;
+// with --html also the report the window saves.
 
 #include "CommandLine.h"
 
+#include "diff/DiffReport.h"
 #include "diff/TopicCompare.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
+
+#include <QSaveFile>
 
 namespace {
 
@@ -25,6 +29,7 @@ int RunCompare(const QStringList &arguments)
 {
     QStringList args = arguments;
     const TTopicMatchBy matchBy = TakeMatch(args);
+    const QString html = qmtool::TakeOption(args, QStringLiteral("--html"));
     qmtool::ExpectArgumentCount(args, 2);
 
     TQuillmarkDoc original;
@@ -52,14 +57,24 @@ int RunCompare(const QStringList &arguments)
                       QString::number(counts[std::size_t(status)]));
     out.append(totals.join(tab).toUtf8());
     out.append('\n');
+
+    if (!html.isEmpty()) {
+        // Complete or not at all: a report cut short would pass for a
+        // comparison that found less.
+        QSaveFile file(html);
+        const QByteArray page = DiffReport::Html(original, history, args.at(0), args.at(1), matchBy);
+        if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit())
+            throw EQMException(QStringLiteral("cannot write %1: %2").arg(html, file.errorString()));
+    }
     qmtool::WriteOut(out);
     return 0;
 }
 
 const qmtool::CommandRegistration registration({
     QStringLiteral("compare"),
-    QStringLiteral("compare ORIGINAL HISTORY [--match id|title|id-or-title]"),
-    false,
+    QStringLiteral("compare ORIGINAL HISTORY [--match id|title|id-or-title] [--html OUT]"),
+    // The report lays out the topics' texts.
+    true,
     RunCompare,
 });
 

@@ -147,4 +147,92 @@ inline QString ArgumentCountError()
     return QStringLiteral("Give both ORIGINAL and HISTORY, or neither.");
 }
 
+inline QString NextDifference()
+{
+    return QStringLiteral("Next Difference");
+}
+inline QString PreviousDifference()
+{
+    return QStringLiteral("Previous Difference");
+}
+// "Difference 3 of 12"
+inline QString DifferencePosition(int current, int count)
+{
+    return QStringLiteral("Difference %1 of %2").arg(current).arg(count);
+}
+inline QString NoDifferences()
+{
+    return QStringLiteral("No differences");
+}
+
+inline QString SaveReportButton()
+{
+    return QStringLiteral("Save Report...");
+}
+inline QString SaveReportHint()
+{
+    return QStringLiteral("Save the comparison as an HTML report");
+}
+inline QString SaveReportTitle()
+{
+    return QStringLiteral("Save Comparison Report As...");
+}
+inline QString ReportFilter()
+{
+    return QStringLiteral("HTML File (*.html)");
+}
+inline QString ReportExtension()
+{
+    return QStringLiteral("html");
+}
+inline QString CannotWriteReport()
+{
+    return QStringLiteral("Cannot write %1: %2");
+}
+
+// Accessible names of the widgets that have no caption to say.
+inline QString OriginalPaneName()
+{
+    return QStringLiteral("Original");
+}
+inline QString HistoryPaneName()
+{
+    return QStringLiteral("History");
+}
+inline QString OriginalDifferencesName()
+{
+    return QStringLiteral("Original Differences");
+}
+inline QString HistoryDifferencesName()
+{
+    return QStringLiteral("History Differences");
+}
+inline QString TopicsName()
+{
+    return QStringLiteral("Topics");
+}
+inline QString MatchName()
+{
+    return QStringLiteral("Match topics");
+}
+inline QString ScrollDifferencesName()
+{
+    return QStringLiteral("Scroll both difference panes");
+}
+
+// A file that cannot be read: its name, then the reader's own message.
+inline QString FileError()
+{
+    return QStringLiteral("%1: %2");
+}
+
+inline QString SaveChangesTitle()
+{
+    return QStringLiteral("Save Changes");
+}
+inline QString SaveChangesQuestion()
+{
+    return QStringLiteral("Topics copied into the Original have not been saved.\nSave the Original first?");
+}
+
 } // namespace DiffWindowStrings

@@ -1,5 +1,6 @@
 #include "diff/window/QuillmarkDiffMain.h"
 
+#include "diff/DiffReport.h"
 #include "diff/window/DiffWindowStrings.h"
 #include "foundation/Exceptions.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCollator>
 #include <QComboBox>
 #include <QFileDialog>
@@ -18,7 +20,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -227,17 +231,29 @@ void TfrmMain::CreateActions()
     m_actCopyTextToOrig->setObjectName(QStringLiteral("CopyTextToOrig"));
     m_actCopyToHist->setObjectName(QStringLiteral("CopyToHist"));
     m_actCopyTextToHist->setObjectName(QStringLiteral("CopyTextToHist"));
+
+    // Alt with the arrows, as side-by-side comparison tools step; the
+    // buttons show arrows and the action's name is what a reader says.
+    m_actNextDifference = make(QString(), DiffWindowStrings::NextDifference(),
+                               QKeySequence(Qt::ALT | Qt::Key_Down), &TfrmMain::NextDifferenceExecute);
+    m_actPreviousDifference = make(QString(), DiffWindowStrings::PreviousDifference(),
+                                   QKeySequence(Qt::ALT | Qt::Key_Up), &TfrmMain::PreviousDifferenceExecute);
+    m_actNextDifference->setObjectName(QStringLiteral("NextDifference"));
+    m_actPreviousDifference->setObjectName(QStringLiteral("PreviousDifference"));
 }
 
 void TfrmMain::CreateControls()
 {
-    auto *central = new QWidget(this);
-    auto *mainLayout = new QHBoxLayout(central);
-    mainLayout->setContentsMargins(4, 4, 4, 4);
+    // The user decides how much room the titles get; they start with more
+    // than the design's narrow column so that they can be read.
+    auto *central = new QSplitter(Qt::Horizontal, this);
+    central->setObjectName(QStringLiteral("Splitter1"));
+    central->setChildrenCollapsible(false);
+    central->setContentsMargins(4, 4, 4, 4);
 
     // ---- left column
     auto *left = new QWidget(central);
-    left->setFixedWidth(217);
+    left->setMinimumWidth(217);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -246,6 +262,7 @@ void TfrmMain::CreateControls()
     m_cbMatch->addItems({DiffWindowStrings::MatchByID(), DiffWindowStrings::MatchByTitle(),
                          DiffWindowStrings::MatchByIDOrTitle()});
     m_cbMatch->setCurrentIndex(0);
+    m_cbMatch->setAccessibleName(DiffWindowStrings::MatchName());
     leftLayout->addWidget(m_cbMatch);
 
     m_cbHideSame = new QCheckBox(DiffWindowStrings::HideUnchanged(), left);
@@ -255,6 +272,7 @@ void TfrmMain::CreateControls()
 
     m_sgTopics = new QTableWidget(0, 3, left);
     m_sgTopics->setObjectName(QStringLiteral("sgTopics"));
+    m_sgTopics->setAccessibleName(DiffWindowStrings::TopicsName());
     m_sgTopics->setHorizontalHeaderLabels(
         {DiffWindowStrings::ColumnID(), DiffWindowStrings::ColumnTitle(), DiffWindowStrings::ColumnDiff()});
     m_sgTopics->verticalHeader()->hide();
@@ -287,6 +305,8 @@ void TfrmMain::CreateControls()
     header->resizeSection(0, idWidth);
     header->resizeSection(1, titleWidth);
     header->resizeSection(2, diffWidth);
+    header->setMinimumSectionSize(24);
+    m_sgTopics->installEventFilter(this);
     leftLayout->addWidget(m_sgTopics, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -299,16 +319,21 @@ void TfrmMain::CreateControls()
     buttons->addWidget(m_btnOpenFiles);
     buttons->addWidget(m_btnSaveFile);
     leftLayout->addLayout(buttons);
-    mainLayout->addWidget(left);
+    m_btnSaveReport = new QPushButton(DiffWindowStrings::SaveReportButton(), left);
+    m_btnSaveReport->setObjectName(QStringLiteral("btnSaveReport"));
+    m_btnSaveReport->setToolTip(DiffWindowStrings::SaveReportHint());
+    m_btnSaveReport->setStatusTip(DiffWindowStrings::SaveReportHint());
+    leftLayout->addWidget(m_btnSaveReport);
 
     // ---- right side
     auto *right = new QWidget(central);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
 
-    const auto makePane = [](QWidget *parent, const QString &name) {
+    const auto makePane = [](QWidget *parent, const QString &name, const QString &accessibleName) {
         auto *pane = new TRichTextView(parent);
         pane->setObjectName(name);
+        pane->setAccessibleName(accessibleName);
         pane->SetReadOnly(true);
         // Wrapped like the upper panes: the difference panes have no
         // horizontal scroll bar, and a mark past the right edge would be lost.
@@ -323,20 +348,28 @@ void TfrmMain::CreateControls()
     upperLayout->setContentsMargins(0, 0, 0, 0);
     m_gbOriginal = new QGroupBox(DiffWindowStrings::FileFrame(), upper);
     m_gbOriginal->setObjectName(QStringLiteral("gbOriginal"));
-    m_richEdit1 = makePane(m_gbOriginal, QStringLiteral("RichEdit1"));
+    m_richEdit1 = makePane(m_gbOriginal, QStringLiteral("RichEdit1"), DiffWindowStrings::OriginalPaneName());
     (new QVBoxLayout(m_gbOriginal))->addWidget(m_richEdit1);
     m_gbHistory = new QGroupBox(DiffWindowStrings::FileFrame(), upper);
     m_gbHistory->setObjectName(QStringLiteral("gbHistory"));
-    m_richEdit2 = makePane(m_gbHistory, QStringLiteral("RichEdit2"));
+    m_richEdit2 = makePane(m_gbHistory, QStringLiteral("RichEdit2"), DiffWindowStrings::HistoryPaneName());
     (new QVBoxLayout(m_gbHistory))->addWidget(m_richEdit2);
 
     auto *copyColumn = new QVBoxLayout;
     copyColumn->addStretch(1);
-    for (QAction *action : {m_actCopyToOrig, m_actCopyTextToOrig, m_actCopyToHist, m_actCopyTextToHist}) {
+    for (QAction *action : {m_actCopyToOrig, m_actCopyTextToOrig, m_actCopyToHist, m_actCopyTextToHist,
+                            m_actPreviousDifference, m_actNextDifference}) {
         auto *button = new QToolButton(upper);
         button->setDefaultAction(action);
         button->setObjectName(QStringLiteral("btn") + action->objectName());
+        button->setAccessibleName(action->toolTip());
         button->setFixedWidth(32);
+        if (action == m_actPreviousDifference) {
+            copyColumn->addSpacing(12);
+            button->setArrowType(Qt::UpArrow);
+        } else if (action == m_actNextDifference) {
+            button->setArrowType(Qt::DownArrow);
+        }
         copyColumn->addWidget(button);
     }
     copyColumn->addStretch(1);
@@ -348,8 +381,10 @@ void TfrmMain::CreateControls()
     auto *differences = new QGroupBox(DiffWindowStrings::DifferenceFrame(), right);
     differences->setObjectName(QStringLiteral("gbDifferences"));
     auto *differenceLayout = new QHBoxLayout(differences);
-    m_reOrigDiff = makePane(differences, QStringLiteral("reOrigDiff"));
-    m_reHistoryDiff = makePane(differences, QStringLiteral("reHistoryDiff"));
+    m_reOrigDiff =
+        makePane(differences, QStringLiteral("reOrigDiff"), DiffWindowStrings::OriginalDifferencesName());
+    m_reHistoryDiff =
+        makePane(differences, QStringLiteral("reHistoryDiff"), DiffWindowStrings::HistoryDifferencesName());
     for (TRichTextView *pane : {m_reOrigDiff, m_reHistoryDiff}) {
         pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -357,11 +392,16 @@ void TfrmMain::CreateControls()
     m_scrollBar1 = new QScrollBar(Qt::Vertical, differences);
     m_scrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
     m_scrollBar1->setRange(0, 0);
+    m_scrollBar1->setAccessibleName(DiffWindowStrings::ScrollDifferencesName());
     differenceLayout->addWidget(m_reOrigDiff, 1);
     differenceLayout->addWidget(m_reHistoryDiff, 1);
     differenceLayout->addWidget(m_scrollBar1);
     rightLayout->addWidget(differences, 1);
-    mainLayout->addWidget(right, 1);
+    central->addWidget(left);
+    central->addWidget(right);
+    central->setStretchFactor(0, 0);
+    central->setStretchFactor(1, 1);
+    central->setSizes({300, 585});
     setCentralWidget(central);
 
     // ---- status bar
@@ -381,10 +421,15 @@ void TfrmMain::CreateControls()
         statusBar()->addWidget(label);
         m_panels.push_back(label);
     }
+    m_differencePanel = new QLabel(statusBar());
+    m_differencePanel->setObjectName(QStringLiteral("StatusPanel7"));
+    m_differencePanel->setContentsMargins(2, 0, 0, 0);
+    statusBar()->addWidget(m_differencePanel, 1);
 
     // ---- wiring
     connect(m_btnOpenFiles, &QPushButton::clicked, this, &TfrmMain::btnOpenFilesClick);
     connect(m_btnSaveFile, &QPushButton::clicked, this, &TfrmMain::btnSaveFileClick);
+    connect(m_btnSaveReport, &QPushButton::clicked, this, &TfrmMain::btnSaveReportClick);
     connect(m_cbMatch, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_comparison->SetMatchBy(TTopicMatchBy(std::clamp(index, 0, 2)));
         FillTopicGrid();
@@ -497,10 +542,12 @@ std::unique_ptr<TQuillmarkDoc> TfrmMain::ReadDocument(const QString &fileName)
         TBusyCursor busy;
         doc->LoadFromFile(fileName);
     } catch (const Exception &error) {
-        ShowError(error.Message());
+        // The reader's message names a line, not the file: with two files
+        // open the user could not tell which one it means.
+        ShowError(DiffWindowStrings::FileError().arg(fileName, error.Message()));
         return nullptr;
     } catch (const std::exception &error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
+        ShowError(DiffWindowStrings::FileError().arg(fileName, QString::fromLocal8Bit(error.what())));
         return nullptr;
     }
     return doc;
@@ -549,21 +596,39 @@ bool TfrmMain::LoadHistory(const QString &fileName)
         return false;
     ReplaceDocuments(nullptr, std::move(doc));
     m_gbHistory->setTitle(fileName);
+    m_historyFileName = fileName;
     return true;
 }
 
 bool TfrmMain::OpenFiles(const QString &original, const QString &history)
 {
+    if (!QuerySave())
+        return false;
     if (!LoadOriginal(original))
         return false;
     if (!history.isNull() && !LoadHistory(history))
         return false;
     FillTopicGrid();
+    ChooseFirstRow();
     return true;
+}
+
+void TfrmMain::ChooseFirstRow()
+{
+    if (m_sgTopics->rowCount() == 0)
+        return;
+    // After a refill the grid may think row 0 is current already and
+    // report no change: the row is then chosen by hand.
+    const bool wasCurrent = m_sgTopics->currentRow() == 0;
+    m_sgTopics->setCurrentCell(0, 0);
+    if (wasCurrent || (!m_currentOriginal && !m_currentHistory))
+        sgTopicsSelectCell(0);
 }
 
 void TfrmMain::btnOpenFilesClick()
 {
+    if (!QuerySave())
+        return;
     TFileNameRequest request;
     request.Kind = TFileNameRequest::Open;
     request.Title = DiffWindowStrings::OpenOriginalTitle();
@@ -580,9 +645,15 @@ void TfrmMain::btnOpenFilesClick()
     if (!history.isEmpty() && !LoadHistory(history))
         return;
     FillTopicGrid();
+    ChooseFirstRow();
 }
 
 void TfrmMain::btnSaveFileClick()
+{
+    SaveOriginal();
+}
+
+bool TfrmMain::SaveOriginal()
 {
     TFileNameRequest request;
     request.Kind = TFileNameRequest::Save;
@@ -592,15 +663,71 @@ void TfrmMain::btnSaveFileClick()
     request.InitialName = m_saveFileName;
     const QString fileName = AskFileName(request);
     if (fileName.isEmpty())
-        return;
+        return false;
     try {
         TBusyCursor busy;
         m_doc1->SaveToFile(fileName);
     } catch (const Exception &error) {
         ShowError(error.Message());
+        return false;
     } catch (const std::exception &error) {
         ShowError(QString::fromLocal8Bit(error.what()));
+        return false;
     }
+    return true;
+}
+
+bool TfrmMain::QuerySave()
+{
+    // Only the Original can be saved; copies into the History ask nothing.
+    if (!m_doc1->Modified())
+        return true;
+    TSaveAnswer answer = TSaveAnswer::Cancel;
+    if (OnAskSave) {
+        answer = OnAskSave();
+    } else {
+        const QMessageBox::StandardButton button = QMessageBox::question(
+            this, DiffWindowStrings::SaveChangesTitle(), DiffWindowStrings::SaveChangesQuestion(),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        answer = button == QMessageBox::Save      ? TSaveAnswer::Save
+                 : button == QMessageBox::Discard ? TSaveAnswer::Discard
+                                                  : TSaveAnswer::Cancel;
+    }
+    switch (answer) {
+    case TSaveAnswer::Save:
+        return SaveOriginal();
+    case TSaveAnswer::Discard:
+        return true;
+    case TSaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (QuerySave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmMain::btnSaveReportClick()
+{
+    TFileNameRequest request;
+    request.Kind = TFileNameRequest::Save;
+    request.Title = DiffWindowStrings::SaveReportTitle();
+    request.Filter = DiffWindowStrings::ReportFilter();
+    request.DefaultSuffix = DiffWindowStrings::ReportExtension();
+    const QString fileName = AskFileName(request);
+    if (fileName.isEmpty())
+        return;
+    TBusyCursor busy;
+    const QByteArray page =
+        DiffReport::Html(*m_doc1, *m_doc2, m_saveFileName, m_historyFileName, m_comparison->MatchBy());
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit())
+        ShowError(DiffWindowStrings::CannotWriteReport().arg(fileName, file.errorString()));
 }
 
 // ---------------------------------------------------------------- grid
@@ -634,7 +761,22 @@ void TfrmMain::FillTopicGrid()
     }
     m_sgTopics->setUpdatesEnabled(true);
     m_filling = false;
+    FitTitleColumn();
     UpdateStatusBar();
+}
+
+void TfrmMain::FitTitleColumn()
+{
+    QHeaderView *header = m_sgTopics->horizontalHeader();
+    const int available = m_sgTopics->viewport()->width() - header->sectionSize(0) - header->sectionSize(2);
+    header->resizeSection(1, std::max(header->minimumSectionSize(), available));
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_sgTopics && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, &TfrmMain::FitTitleColumn);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::SortStringGrid(int column)
@@ -756,6 +898,8 @@ void TfrmMain::ShowDifferences(TQMTopic *original, TQMTopic *history)
 {
     const unsigned generation = ++m_showGeneration;
 
+    m_navigator.Clear();
+    UpdateDifferencePanel();
     if (original)
         m_reOrigDiff->LoadLines(original->Text()->ToQStringList());
     else
@@ -781,6 +925,83 @@ void TfrmMain::ShowDifferences(TQMTopic *original, TQMTopic *history)
         return;
     }
     MarkDifferences(textO, textH);
+    m_navigator.Assign(m_diff->Entries(), textO, textH);
+    if (m_navigator.Count() > 0)
+        GoToDifference(0);
+    UpdateDifferencePanel();
+}
+
+void TfrmMain::GoToDifference(int index)
+{
+    m_navigator.SetCurrent(index);
+    if (m_navigator.Current() < 0)
+        return;
+    const TDifference &difference = m_navigator.At(index);
+    const auto select = [](TRichTextView *pane, int start, int end) {
+        const int last = pane->document()->characterCount() - 1;
+        QTextCursor cursor(pane->document());
+        cursor.setPosition(std::clamp(start, 0, last));
+        cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
+        pane->ensureCursorVisible();
+        return cursor.blockNumber();
+    };
+    const int line = select(m_reOrigDiff, difference.OriginalViewStart, difference.OriginalViewEnd);
+    select(m_reHistoryDiff, difference.HistoryViewStart, difference.HistoryViewEnd);
+    // The shared bar follows, without scrolling the panes a second time.
+    m_settingScroll = true;
+    m_scrollBar1->setValue(line);
+    m_settingScroll = false;
+    UpdateDifferencePanel();
+}
+
+void TfrmMain::UpdateDifferencePanel()
+{
+    if (m_navigator.Count() > 0)
+        m_differencePanel->setText(
+            DiffWindowStrings::DifferencePosition(m_navigator.Current() + 1, m_navigator.Count()));
+    else if (m_currentOriginal && m_currentHistory)
+        m_differencePanel->setText(DiffWindowStrings::NoDifferences());
+    else
+        m_differencePanel->clear();
+}
+
+void TfrmMain::NextDifferenceExecute()
+{
+    if (m_navigator.Next()) {
+        GoToDifference(m_navigator.Current());
+        return;
+    }
+    const int row = TDifferenceNavigator::FindRow(m_sgTopics->currentRow(), m_sgTopics->rowCount(), true,
+                                                  [this](int r) { return RowHasDifferences(r); });
+    if (row >= 0)
+        m_sgTopics->setCurrentCell(row, m_sgTopics->currentColumn() < 0 ? 0 : m_sgTopics->currentColumn());
+}
+
+void TfrmMain::PreviousDifferenceExecute()
+{
+    if (m_navigator.Previous()) {
+        GoToDifference(m_navigator.Current());
+        return;
+    }
+    const int current = m_sgTopics->currentRow();
+    const int row =
+        TDifferenceNavigator::FindRow(current < 0 ? m_sgTopics->rowCount() : current, m_sgTopics->rowCount(),
+                                      false, [this](int r) { return RowHasDifferences(r); });
+    if (row < 0)
+        return;
+    m_sgTopics->setCurrentCell(row, m_sgTopics->currentColumn() < 0 ? 0 : m_sgTopics->currentColumn());
+    if (m_navigator.Count() > 0)
+        GoToDifference(m_navigator.Count() - 1);
+}
+
+bool TfrmMain::RowHasDifferences(int row) const
+{
+    bool fromHistory = false;
+    const TQMTopic *topic = RowTopic(row, &fromHistory);
+    // Decided as the pair stands now, so a copy that made the texts equal
+    // is stepped over.
+    return topic && !fromHistory && m_comparison->CompareStatus(topic) == csDifferent;
 }
 
 void TfrmMain::MarkDifferences(const QString &textO, const QString &textH)

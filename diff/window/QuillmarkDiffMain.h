@@ -6,6 +6,7 @@
 // across before the Original is saved.
 
 #include "diff/Diff.h"
+#include "diff/DifferenceNavigator.h"
 #include "diff/TopicCompare.h"
 
 #include <QColor>
@@ -39,6 +40,9 @@ struct TFileNameRequest
     QString InitialName;
 };
 
+// The answers to "save the Original first?".
+enum class TSaveAnswer { Save, Discard, Cancel };
+
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -61,6 +65,9 @@ public:
     std::function<QString(const TFileNameRequest &)> OnAskFileName;
     // The default shows a message box.
     std::function<void(const QString &message)> OnShowError;
+    // Asked before unsaved copies in the Original would be lost. The
+    // default shows a message box with Save, Discard and Cancel.
+    std::function<TSaveAnswer()> OnAskSave;
 
     TQuillmarkDoc *QuillmarkDoc1() const { return m_doc1.get(); }
     TQuillmarkDoc *QuillmarkDoc2() const { return m_doc2.get(); }
@@ -86,6 +93,12 @@ public:
     QAction *CopyTextToHist() const { return m_actCopyTextToHist; }
     QPushButton *btnOpenFiles() const { return m_btnOpenFiles; }
     QPushButton *btnSaveFile() const { return m_btnSaveFile; }
+    QPushButton *btnSaveReport() const { return m_btnSaveReport; }
+    QAction *NextDifference() const { return m_actNextDifference; }
+    QAction *PreviousDifference() const { return m_actPreviousDifference; }
+    // "Difference 3 of 12" for the current pair.
+    QLabel *DifferencePanel() const { return m_differencePanel; }
+    const TDifferenceNavigator &Differences() const { return m_navigator; }
 
     // The grid row's topic, and whether it is a History topic (a csDeleted
     // row); null for a row out of range.
@@ -102,11 +115,29 @@ public:
 
     void btnOpenFilesClick();
     void btnSaveFileClick();
+    void btnSaveReportClick();
+    // True when the Original may be replaced or dropped: nothing unsaved, or
+    // the user saved it or chose to discard it.
+    bool QuerySave();
+    void NextDifferenceExecute();
+    void PreviousDifferenceExecute();
     void sgTopicsSelectCell(int row);
     void ScrollBar1Scroll(int position);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void CreateControls();
+    // Selects the difference in both panes and scrolls it into view.
+    void GoToDifference(int index);
+    void UpdateDifferencePanel();
+    bool RowHasDifferences(int row) const;
+    void ChooseFirstRow();
+    // The title takes what the grid has left beside the other columns.
+    void FitTitleColumn();
+    bool SaveOriginal();
     void CreateActions();
     std::unique_ptr<TQuillmarkDoc> NewDocument() const;
     void AttachDocument(TQuillmarkDoc &doc, bool original);
@@ -139,6 +170,8 @@ private:
     TQMTopic *m_currentHistory = nullptr;
     TTopicCompareCounts m_counts{};
     QString m_saveFileName;
+    QString m_historyFileName;
+    TDifferenceNavigator m_navigator;
     // Raised by every ShowDifferences, so a comparison that ends after a
     // newer choice knows its script belongs to texts no longer shown.
     unsigned m_showGeneration = 0;
@@ -150,6 +183,10 @@ private:
     QTableWidget *m_sgTopics = nullptr;
     QPushButton *m_btnOpenFiles = nullptr;
     QPushButton *m_btnSaveFile = nullptr;
+    QPushButton *m_btnSaveReport = nullptr;
+    QLabel *m_differencePanel = nullptr;
+    QAction *m_actNextDifference = nullptr;
+    QAction *m_actPreviousDifference = nullptr;
     QGroupBox *m_gbOriginal = nullptr;
     QGroupBox *m_gbHistory = nullptr;
     TRichTextView *m_richEdit1 = nullptr;

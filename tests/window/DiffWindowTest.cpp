@@ -1,11 +1,13 @@
 #include "CompareTestSupport.h"
 #include "QtPrinters.h"
 
+#include "diff/DiffReport.h"
 #include "diff/window/QuillmarkDiffMain.h"
 #include "richtext/RichTextView.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <ctime>
 #include <iostream>
@@ -221,9 +224,10 @@ TEST_F(DiffWindow, OpeningFillsTheGridAndTheStatusBar)
     EXPECT_EQ(GridRows(), (QStringList{u"000020 Changed Different"_s, u"000025 both Different"_s,
                                        u"000030 Keywords SameText"_s, u"000040 Prefix Different"_s,
                                        u"000050 New New"_s, u"000060 Gone Deleted"_s}));
+    // The first row is chosen at once: its pair differs.
     EXPECT_EQ(Panels(),
               (QStringList{u"Different Topics: 3"_s, u"Identical Topics: 1"_s, u"Identical Text Topics: 1"_s,
-                           u"New Topics: 1"_s, u"Deleted Topics: 1"_s, u"Identical"_s}));
+                           u"New Topics: 1"_s, u"Deleted Topics: 1"_s, u"Different"_s}));
     for (int status = 0; status < 5; ++status)
         EXPECT_EQ(window.StatusPanel(status)->palette().color(QPalette::WindowText),
                   TfrmMain::StatusColor(TTopicCompareStatus(status)));
@@ -460,7 +464,9 @@ TEST_F(DiffWindow, AFileThatCannotBeReadLeavesTheWindowUsable)
         answers = {path, historyPath};
         window.btnOpenFiles()->click();
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_FALSE(errors[0].isEmpty());
+        // The file is named before the reader's own message.
+        EXPECT_TRUE(errors[0].startsWith(path + u": "_s)) << errors[0].toStdString();
+        EXPECT_GT(errors[0].size(), path.size() + 2);
         // The History is not asked for, the grid is empty, no pair is
         // current, and the Original shown until now is still there.
         EXPECT_EQ(requests.size(), 1u);
@@ -512,6 +518,199 @@ TEST_F(DiffWindow, SaveAsWritesTheOriginalAndAFailedSaveLosesNothing)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), savedBytes);
+}
+
+// The selected text of a pane, paragraph breaks as "|".
+QString Selected(const TRichTextView *pane)
+{
+    return pane->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'|');
+}
+
+TEST_F(DiffWindow, OpeningChoosesTheFirstRowWithItsFirstDifferenceInView)
+{
+    // From the command line (OpenFiles) and through the dialogs alike.
+    for (const bool throughDialogs : {false, true}) {
+        SCOPED_TRACE(throughDialogs);
+        if (throughDialogs) {
+            answers = {originalPath, historyPath};
+            window.btnOpenFiles()->click();
+        } else {
+            Open();
+        }
+        EXPECT_EQ(window.sgTopics()->currentRow(), 0);
+        EXPECT_EQ(window.CurrentOriginal(), window.QuillmarkDoc1()->Topics()->FindTopic(20));
+        EXPECT_EQ(Selected(window.reOrigDiff()), u"u"_s);
+        EXPECT_EQ(Selected(window.reHistoryDiff()), u"v"_s);
+        EXPECT_EQ(window.DifferencePanel()->text(), u"Difference 1 of 3"_s);
+    }
+}
+
+TEST_F(DiffWindow, NextAndPreviousDifferenceStepAcrossTopics)
+{
+    Open();
+    const auto where = [this] {
+        return u"%1 %2 [%3|%4]"_s.arg(window.CurrentOriginal() ? window.CurrentOriginal()->TopicID() : -1)
+            .arg(window.DifferencePanel()->text(), Selected(window.reOrigDiff()),
+                 Selected(window.reHistoryDiff()));
+    };
+    // Topic 30 (same text), 50 (new) and 60 (deleted) have no text
+    // differences and are stepped over.
+    const QStringList forwards = {
+        u"20 Difference 1 of 3 [u|v]"_s,
+        u"20 Difference 2 of 3 [s |  ]"_s,
+        u"20 Difference 3 of 3 [moothly|       ]"_s,
+        u"25 Difference 1 of 2 [  |tw]"_s,
+        u"25 Difference 2 of 2 [ne|  ]"_s,
+        u"40 Difference 1 of 1 [  |XY]"_s,
+    };
+    QStringList seen{where()};
+    for (int step = 1; step < forwards.size(); ++step) {
+        QTest::keyClick(&window, Qt::Key_Down, Qt::AltModifier);
+        seen << where();
+    }
+    EXPECT_EQ(seen, forwards);
+    // Past the last difference of the last topic, nothing moves.
+    window.NextDifference()->trigger();
+    EXPECT_EQ(where(), forwards.last());
+
+    QStringList backwards{where()};
+    for (int step = 1; step < forwards.size(); ++step) {
+        QTest::keyClick(&window, Qt::Key_Up, Qt::AltModifier);
+        backwards.prepend(where());
+    }
+    EXPECT_EQ(backwards, forwards);
+    window.PreviousDifference()->trigger();
+    EXPECT_EQ(where(), forwards.first());
+
+    // The buttons beside the copy buttons run the same actions.
+    auto *next = window.findChild<QToolButton *>(u"btnNextDifference"_s);
+    ASSERT_NE(next, nullptr);
+    next->click();
+    EXPECT_EQ(where(), forwards[1]);
+    EXPECT_EQ(window.NextDifference()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Down));
+    EXPECT_EQ(window.PreviousDifference()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Up));
+}
+
+TEST_F(DiffWindow, TheTitleColumnTakesTheRoomTheGridHasLeft)
+{
+    Open();
+    const QHeaderView *header = window.sgTopics()->horizontalHeader();
+    for (const QSize size : {QSize(889, 691), QSize(1200, 700)}) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
+                  window.sgTopics()->viewport()->width());
+        EXPECT_GT(header->sectionSize(1), header->sectionSize(0) + header->sectionSize(2));
+    }
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Interactive) << column;
+    EXPECT_TRUE(header->sectionsClickable());
+}
+
+TEST_F(DiffWindow, EveryWidgetHasAnAccessibleNameOfItsOwn)
+{
+    Open();
+    const std::pair<QWidget *, QString> named[] = {
+        {window.RichEdit1(), u"Original"_s},
+        {window.RichEdit2(), u"History"_s},
+        {window.reOrigDiff(), u"Original Differences"_s},
+        {window.reHistoryDiff(), u"History Differences"_s},
+        {window.sgTopics(), u"Topics"_s},
+    };
+    for (const auto &[widget, name] : named)
+        EXPECT_EQ(widget->accessibleName(), name) << widget->objectName().toStdString();
+
+    // What a screen reader says for every widget a user can reach.
+    QStringList names;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(&window) || widget->focusPolicy() == Qt::NoFocus ||
+            qobject_cast<QAbstractScrollArea *>(widget->parentWidget()))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr);
+        const QString name = accessible->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty()) << widget->metaObject()->className() << ' '
+                                     << widget->objectName().toStdString();
+        names << name;
+    }
+    names.sort();
+    EXPECT_EQ(names.removeDuplicates(), 0) << names.join(u", "_s).toStdString();
+}
+
+TEST_F(DiffWindow, ClosingAfterCopiesIntoTheOriginalAsksToSaveIt)
+{
+    int asked = 0;
+    TSaveAnswer answer = TSaveAnswer::Cancel;
+    window.OnAskSave = [&] {
+        ++asked;
+        return answer;
+    };
+    Open();
+
+    // Copies into the History cannot be saved and are not asked about.
+    window.CopyTextToHist()->trigger();
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(asked, 0);
+    window.show();
+
+    Open();
+    window.CopyTextToOrig()->trigger();
+    answer = TSaveAnswer::Cancel;
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(asked, 1);
+
+    // Opening other files asks the same; Cancel keeps what is open.
+    answers = {originalPath, historyPath};
+    window.btnOpenFiles()->click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(window.QuillmarkDoc1()->Modified());
+
+    // Save asks for a name; cancelling that cancels the close too.
+    answer = TSaveAnswer::Save;
+    answers.clear();
+    EXPECT_FALSE(window.close());
+    const QString target = dir.filePath(u"kept.qmp"_s);
+    answers = {target};
+    EXPECT_TRUE(window.close());
+    TQuillmarkDoc saved;
+    saved.LoadFromFile(target);
+    EXPECT_EQ(saved.Topics()->FindTopic(20)->Text()->Text(),
+              window.QuillmarkDoc2()->Topics()->FindTopic(20)->Text()->Text());
+
+    window.show();
+    Choose(25);
+    window.CopyTextToOrig()->trigger();
+    answer = TSaveAnswer::Discard;
+    asked = 0;
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(DiffWindow, SaveReportWritesTheComparisonAsQmtoolDoes)
+{
+    Open();
+    const QString target = dir.filePath(u"report.html"_s);
+    answers = {target};
+    window.btnSaveReport()->click();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Kind, TFileNameRequest::Save);
+    EXPECT_EQ(requests[0].DefaultSuffix, u"html"_s);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TQuillmarkDoc original;
+    original.LoadFromFile(originalPath);
+    TQuillmarkDoc history;
+    history.LoadFromFile(historyPath);
+    EXPECT_EQ(file.readAll(),
+              DiffReport::Html(original, history, originalPath, historyPath, TTopicMatchBy::ID));
+
+    answers = {dir.filePath(u"no/such/folder/report.html"_s)};
+    window.btnSaveReport()->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(u"Cannot write "_s)) << errors[0].toStdString();
 }
 
 // ---------------------------------------------------------------- timing
@@ -588,13 +787,23 @@ TEST(DiffWindowTiming, LargeProjectsAndLongTopics)
     }
     std::sort(chooseMs.begin(), chooseMs.end());
     std::sort(chooseCpuMs.begin(), chooseCpuMs.end());
+
+    std::vector<double> nextMs;
+    for (int run = 0; run < 3; ++run) {
+        timer.restart();
+        window.NextDifference()->trigger();
+        nextMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(nextMs.begin(), nextMs.end());
+    EXPECT_EQ(window.Differences().Current(), 3);
     EXPECT_GT(window.reOrigDiff()->document()->characterCount(), 20000);
     EXPECT_NE(Marked(window.reOrigDiff()).indexOf(u"[C:"_s), -1);
 
     std::cout << "open two projects of " << TopicCount << " topics and fill the grid: " << openMs
               << " ms wall, " << openCpuMs << " ms CPU\n"
               << "choose a row of two " << window.reOrigDiff()->document()->characterCount() - 1
-              << "-character topics: median " << chooseMs[2] << " ms wall, " << chooseCpuMs[2] << " ms CPU\n";
+              << "-character topics: median " << chooseMs[2] << " ms wall, " << chooseCpuMs[2] << " ms CPU\n"
+              << "next difference: median " << nextMs[1] << " ms wall\n";
     RecordProperty("open_ms", std::to_string(openMs));
     RecordProperty("choose_ms", std::to_string(chooseMs[2]));
 }
