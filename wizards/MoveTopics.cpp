@@ -2,7 +2,6 @@
 
 #include "foundation/Convert.h"
 #include "foundation/FoundationStrings.h"
-#include "foundation/GHashTable.h"
 #include "quillmarkdoc/QMException.h"
 #include "quillmarkdoc/QMLinkMarkup.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
@@ -336,10 +335,12 @@ void TMoveTopicsWizard::Execute(TWizardRun &run)
     };
     QHash<const TQMTopic *, Moved> moved;
     moved.reserve(qsizetype(m_plan.size()));
-    // The map cannot hold the number 0, which a project's first topic often
-    // has; that one topic's new number is kept beside it.
-    TGHashIntTable map(std::max<int>(101, int(m_plan.size()) * 2), 0.75f);
-    std::optional<int32_t> zeroTo;
+    // Old number to new, for the topics whose number changes. Every link of
+    // the project is looked up in it, most of them in vain, so it is the
+    // flat hash of the library rather than the chained table: a project's
+    // first topic is often numbered 0, which that table cannot hold anyway.
+    QHash<int32_t, int32_t> map;
+    map.reserve(qsizetype(m_plan.size()));
 
     // Nothing is touched unless a number changes, so a move that leaves
     // every topic where it was does not make the project look edited.
@@ -369,10 +370,7 @@ void TMoveTopicsWizard::Execute(TWizardRun &run)
             if (followsNumber)
                 topic->SetContextString(TQMTopic::DefaultContextString(placement.newNumber));
             moved.insert(topic, {placement.oldNumber, followsNumber});
-            if (placement.oldNumber == 0)
-                zeroTo = placement.newNumber;
-            else
-                map.Put(placement.oldNumber, placement.newNumber);
+            map.insert(placement.oldNumber, placement.newNumber);
             m_report.Topics.push_back({placement.oldNumber, placement.newNumber});
         }
         run.Step();
@@ -385,11 +383,10 @@ void TMoveTopicsWizard::Execute(TWizardRun &run)
         doc.SetTopicIndex(current->Index());
 
     const TTopicNumberLookup lookup = [&](int32_t number) -> std::optional<int32_t> {
-        if (number == 0)
-            return zeroTo;
-        if (const TGHashtableEntry *entry = map.FindEntry(number))
-            return entry->Value;
-        return std::nullopt;
+        const auto found = map.constFind(number);
+        if (found == map.constEnd())
+            return std::nullopt;
+        return *found;
     };
 
     const QString lineBreak = QStringLiteral("\r\n");
@@ -440,8 +437,10 @@ void TMoveTopicsWizard::Execute(TWizardRun &run)
     }
 
     if (TXMLToDoListType *toDos = run.ToDos()) {
-        for (int i = 0; i < toDos->Count(); ++i) {
-            TXMLToDoType toDo = toDos->Item(i);
+        // Walked once: the list finds an item by index from its start.
+        const QList<TXMLToDoType> items = toDos->Items();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            TXMLToDoType toDo = items.at(i);
             if (!toDo.HasTopic())
                 continue;
             const QString value = toDo.TopicText();
