@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 
 namespace {
 
@@ -146,6 +147,40 @@ TEST(MoveLinks, UnreadableNumbersAreReportedAndSkipped)
                            QStringLiteral("'' is not a valid integer value"),
                            QStringLiteral("'x' is not a valid integer value")}),
               problems);
+}
+
+// Text made of the pieces markup is made of, in any order: whatever the
+// rewriting does, it changes digits only (no control word splits a number
+// here, so no markup is written anew; and no number is written in
+// hexadecimal or with a sign, which become plain decimal), and a lookup that
+// renumbers nothing leaves the text as it was.
+TEST(MoveLinks, ArbitraryMarkupChangesNothingButNumbers)
+{
+    const QStringList pieces = {
+        QStringLiteral("\\{"),   QStringLiteral("\\}"), QStringLiteral("linkID="), QStringLiteral("LinkId="),
+        QStringLiteral("link="), QStringLiteral("105"), QStringLiteral("7"),       QStringLiteral(">"),
+        QStringLiteral("%"),     QStringLiteral("*"),   QStringLiteral(" "),       QStringLiteral("\r\n"),
+        QStringLiteral("\\\\"),  QStringLiteral("{"),   QStringLiteral("}"),       QStringLiteral("x")};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    std::uniform_int_distribution<int> length(1, 40);
+    const auto withoutDigits = [](QString text) {
+        text.removeIf([](QChar c) { return c.isDigit(); });
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        for (int k = length(random); k > 0; --k)
+            text += pieces.at(pick(random));
+        SCOPED_TRACE(text.toStdString());
+        QString unchanged = text;
+        EXPECT_EQ(0, RenumberTopicNumberLinks(unchanged, [](int32_t) { return std::optional<int32_t>(); }));
+        EXPECT_EQ(text, unchanged);
+        QString renumbered = text;
+        RenumberTopicNumberLinks(renumbered,
+                                 [](int32_t n) { return std::optional<int32_t>(n == 105 ? 7 : 105); });
+        EXPECT_EQ(withoutDigits(text), withoutDigits(renumbered));
+    }
 }
 
 } // namespace
