@@ -404,6 +404,20 @@ void TQuillmarkDoc::Assign(const TPersistent *source)
     m_undoStackSize = other->m_undoStackSize;
     m_options->Assign(other->m_options.get());
     m_topics->Assign(other->m_topics.get());
+    {
+        // A snapshot gives back exactly what it took. The collection's copy
+        // gives every topic the default context string of its number and a
+        // fresh number to the second of two that share one; an undo would
+        // lose the author's context strings and every contents entry naming
+        // a topic by one.
+        TUpdateScope<TCollection> bracket(*m_topics);
+        for (int i = 0; i < m_topics->Count() && i < other->m_topics->Count(); ++i) {
+            TQMTopic *topic = m_topics->Items(i);
+            const TQMTopic *from = other->m_topics->Items(i);
+            topic->StoreTopicID(from->TopicID());
+            topic->SetContextString(from->ContextString());
+        }
+    }
     // The copy has as many topics as the source, so the index stays valid;
     // the check only guards against a source that was itself inconsistent.
     m_topicIndex =

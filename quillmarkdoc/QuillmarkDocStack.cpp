@@ -4,26 +4,34 @@
 
 TQuillmarkDocStack::~TQuillmarkDocStack() = default;
 
-void TQuillmarkDocStack::Push(std::unique_ptr<TQuillmarkDoc> clone)
+void TQuillmarkDocStack::Push(std::unique_ptr<TQuillmarkDoc> clone, TUndoCompanion companion)
 {
     if (!clone)
         return;
-    m_entries.push_back(std::move(clone));
+    m_entries.push_back({std::move(clone), std::move(companion)});
     Trim();
 }
 
 std::unique_ptr<TQuillmarkDoc> TQuillmarkDocStack::Pop()
 {
+    TUndoCompanion ignored;
+    return Pop(ignored);
+}
+
+std::unique_ptr<TQuillmarkDoc> TQuillmarkDocStack::Pop(TUndoCompanion &companion)
+{
+    companion = nullptr;
     if (m_entries.empty())
         return nullptr;
-    std::unique_ptr<TQuillmarkDoc> top = std::move(m_entries.back());
+    Entry top = std::move(m_entries.back());
     m_entries.pop_back();
-    return top;
+    companion = std::move(top.companion);
+    return std::move(top.clone);
 }
 
 const TQuillmarkDoc *TQuillmarkDocStack::Peek() const
 {
-    return m_entries.empty() ? nullptr : m_entries.back().get();
+    return m_entries.empty() ? nullptr : m_entries.back().clone.get();
 }
 
 void TQuillmarkDocStack::Clear()

@@ -305,6 +305,29 @@ TEST(Document, CloneIsIndependentAndClonesOfClonesWork)
     EXPECT_EQ(doc.Contents()->Items(0)->Topic(), doc.Topics()->Items(0));
 }
 
+// An undo snapshot gives back what it took: the author's context strings,
+// the contents entries that name topics by them, and numbers two topics
+// share, as a file may carry them.
+TEST(Document, CloneKeepsContextStringsAndSharedNumbers)
+{
+    TQuillmarkDoc doc;
+    AddTopics(doc, {10, 20, 30});
+    doc.Topics()->Items(1)->SetContextString(QStringLiteral("Custom"));
+    doc.Topics()->Items(2)->StoreTopicID(20);
+    doc.Contents()->Add()->SetLink(QStringLiteral("Custom"));
+
+    const std::unique_ptr<TQuillmarkDoc> clone = doc.Clone();
+    EXPECT_EQ(TopicNumbers(*clone), (QList<int>{10, 20, 20}));
+    EXPECT_EQ(clone->Topics()->Items(1)->ContextString(), QStringLiteral("Custom"));
+    EXPECT_EQ(clone->Topics()->Items(2)->ContextString(), QStringLiteral("Quill30"));
+    EXPECT_EQ(clone->Contents()->Items(0)->Topic(), clone->Topics()->Items(1));
+
+    doc.Topics()->Items(1)->SetContextString(QStringLiteral("Edited"));
+    doc.Assign(clone.get());
+    EXPECT_EQ(doc.Topics()->Items(1)->ContextString(), QStringLiteral("Custom"));
+    EXPECT_EQ(doc.Contents()->Items(0)->Topic(), doc.Topics()->Items(1));
+}
+
 // Destroying a document runs no handler: the windows' handlers are gone
 // before the collections are torn down.
 TEST(Document, DestructionRunsNoHandler)
