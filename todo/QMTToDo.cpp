@@ -121,15 +121,43 @@ void WriteDoctype(QXmlStreamWriter &writer, const QDomDocumentType &type)
     writer.writeDTD(dtd);
 }
 
-void WriteStartOfElement(QXmlStreamWriter &writer, const QDomElement &element)
+quint64 PlaceKey(qint64 line, qint64 column)
+{
+    return (quint64(quint32(line)) << 32) | quint32(column);
+}
+
+// The file's order for an element read from it (what the program added goes
+// last); the fixed order for an element the program created.
+QStringList WrittenAttributeNames(const QDomElement &element, const TToDoFileLayout &layout)
+{
+    const QStringList fixed = OrderedAttributeNames(element);
+    if (element.lineNumber() < 0)
+        return fixed;
+    const auto inFile =
+        layout.attributeOrder.constFind(PlaceKey(element.lineNumber(), element.columnNumber()));
+    if (inFile == layout.attributeOrder.cend())
+        return fixed;
+    QStringList names;
+    for (const QString &name : *inFile) {
+        if (element.hasAttribute(name))
+            names.append(name);
+    }
+    for (const QString &name : fixed) {
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+void WriteStartOfElement(QXmlStreamWriter &writer, const QDomElement &element, const TToDoFileLayout &layout)
 {
     writer.writeStartElement(element.tagName());
-    for (const QString &name : OrderedAttributeNames(element))
+    for (const QString &name : WrittenAttributeNames(element, layout))
         writer.writeAttribute(name, XmlSafe(element.attribute(name)));
 }
 
 // Walks the tree without recursion, so nesting depth costs no stack.
-void WriteDocument(QXmlStreamWriter &writer, const QDomDocument &document)
+void WriteDocument(QXmlStreamWriter &writer, const QDomDocument &document, const TToDoFileLayout &layout)
 {
     bool doctypeWritten = false;
     const auto writeDoctypeOnce = [&] {
@@ -137,15 +165,21 @@ void WriteDocument(QXmlStreamWriter &writer, const QDomDocument &document)
             WriteDoctype(writer, document.doctype());
         doctypeWritten = true;
     };
+    // Comments and processing instructions may stand before the document
+    // type; it goes where the file had it, and before the root in any case.
+    int topLevelWritten = 0;
     QDomNode node = document.firstChild();
     while (!node.isNull()) {
         const bool topLevel = node.parentNode() == document;
-        if (topLevel && !(node.isProcessingInstruction() && node.nodeName() == u"xml"))
-            writeDoctypeOnce();
+        if (topLevel && !(node.isProcessingInstruction() && node.nodeName() == u"xml")) {
+            if (node.isElement() || topLevelWritten >= layout.nodesBeforeDoctype)
+                writeDoctypeOnce();
+            ++topLevelWritten;
+        }
         bool descend = false;
         switch (node.nodeType()) {
         case QDomNode::ElementNode:
-            WriteStartOfElement(writer, node.toElement());
+            WriteStartOfElement(writer, node.toElement(), layout);
             descend = node.hasChildNodes();
             if (!descend)
                 writer.writeEndElement();
@@ -164,7 +198,8 @@ void WriteDocument(QXmlStreamWriter &writer, const QDomDocument &document)
             if (pi.target() == u"xml") {
                 if (topLevel)
                     writer.writeProcessingInstruction(QStringLiteral("xml"), DeclarationData(pi.data()));
-                writeDoctypeOnce();
+                if (layout.nodesBeforeDoctype == 0)
+                    writeDoctypeOnce();
             } else {
                 writer.writeProcessingInstruction(pi.target(), XmlSafe(pi.data()));
             }
@@ -241,8 +276,15 @@ bool IsWritableName(QStringView name)
 // characters XML cannot carry (a declared encoding can decode to lone
 // surrogates). Both are refused like a file that is not well-formed, so the
 // file is left as it is.
-void RefuseWhatCannotBeKept(const QByteArray &xml, const QString &sourceName)
+//
+// The same pass notes what the DOM forgets: the order of each element's
+// attributes, by the place of its start tag (which the DOM keeps as the
+// node's line and column, from the same stream reader over the same bytes),
+// and where the document type stood among the comments before the root.
+TToDoFileLayout ReadLayout(const QByteArray &xml, const QString &sourceName)
 {
+    TToDoFileLayout layout;
+    bool doctypeSeen = false;
     QXmlStreamReader reader(xml);
     int depth = 0;
     const auto refuse = [&](const QString &message) {
@@ -257,14 +299,25 @@ void RefuseWhatCannotBeKept(const QByteArray &xml, const QString &sourceName)
             if (++depth > kMaxDepth)
                 refuse(ToDoStrings::NestedTooDeep().arg(kMaxDepth));
             bool writable = IsWritableName(reader.qualifiedName());
-            for (const QXmlStreamAttribute &attribute : reader.attributes())
+            QStringList names;
+            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
                 writable = writable && IsWritableName(attribute.qualifiedName());
+                names.append(attribute.qualifiedName().toString());
+            }
             if (!writable)
                 refuse(ToDoStrings::UnwritableName());
+            if (names.size() > 1)
+                layout.attributeOrder.insert(PlaceKey(reader.lineNumber(), reader.columnNumber()), names);
         } else if (token == QXmlStreamReader::ProcessingInstruction) {
             if (!IsWritableName(reader.processingInstructionTarget()))
                 refuse(ToDoStrings::UnwritableName());
+            if (depth == 0 && !doctypeSeen)
+                ++layout.nodesBeforeDoctype;
+        } else if (token == QXmlStreamReader::Comment) {
+            if (depth == 0 && !doctypeSeen)
+                ++layout.nodesBeforeDoctype;
         } else if (token == QXmlStreamReader::DTD) {
+            doctypeSeen = true;
             if (!IsWritableName(reader.dtdName()) || !IsWritableName(reader.dtdPublicId()) ||
                 !IsWritableName(reader.dtdSystemId()))
                 refuse(ToDoStrings::UnwritableName());
@@ -273,6 +326,9 @@ void RefuseWhatCannotBeKept(const QByteArray &xml, const QString &sourceName)
         }
     }
     // Other errors are left to the DOM parser, whose message is the one shown.
+    if (!doctypeSeen)
+        layout.nodesBeforeDoctype = 0;
+    return layout;
 }
 
 bool OnlyBlanks(const QByteArray &bytes)
@@ -520,7 +576,7 @@ QByteArray TXMLToDoListType::ToXml() const
     QXmlStreamWriter writer(&bytes);
     writer.setAutoFormatting(!DeeperThan(m_document, kMaxIndentedDepth));
     writer.setAutoFormattingIndent(2);
-    WriteDocument(writer, m_document);
+    WriteDocument(writer, m_document, m_layout);
     // The writer's formatting opens every top-level node with a line break,
     // but a declaration is only valid at the very start.
     while (bytes.startsWith('\n'))
@@ -559,7 +615,7 @@ TXMLToDoListType ParseToDoList(const QByteArray &xml, const QString &sourceName)
     // and may be written over.
     if (OnlyBlanks(xml))
         return NewToDoList();
-    RefuseWhatCannotBeKept(xml, sourceName);
+    TToDoFileLayout layout = ReadLayout(xml, sourceName);
     QDomDocument document;
     QString message;
     int line = 0;
@@ -572,7 +628,9 @@ TXMLToDoListType ParseToDoList(const QByteArray &xml, const QString &sourceName)
         root = document.createElement(ToDoStrings::RootElement());
         document.appendChild(root);
     }
-    return TXMLToDoListType(document, root);
+    TXMLToDoListType list(document, root);
+    list.m_layout = std::move(layout);
+    return list;
 }
 
 TXMLToDoListType ReadToDoFile(const QString &fileName)
