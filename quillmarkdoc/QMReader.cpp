@@ -97,16 +97,31 @@ QString TQMReader::Shared(QString line)
 {
     if (line.isEmpty() || line.size() > SharedLineLength)
         return line;
+    if (m_sharingPaused > 0) {
+        --m_sharingPaused;
+        return line;
+    }
     if (m_shared.empty())
         m_shared.resize(SharedSlots);
+    // Where short lines hardly repeat, looking costs more than it saves (each
+    // miss touches a line long out of the cache): the looking pauses for a
+    // while and then tries again.
+    if (++m_sharingTries == SharingWindow) {
+        if (m_sharingHits < SharingWindow / 4)
+            m_sharingPaused = 16 * SharingWindow;
+        m_sharingTries = 0;
+        m_sharingHits = 0;
+    }
     // FNV-1a: for a few dozen characters cheaper than the library's hash,
     // and spread well enough for a table that may forget.
     uint32_t hash = 2166136261u;
     for (const QChar c : line)
         hash = (hash ^ c.unicode()) * 16777619u;
     SharedLine &slot = m_shared[hash & (SharedSlots - 1)];
-    if (slot.hash == hash && slot.line == line)
+    if (slot.hash == hash && slot.line == line) {
+        ++m_sharingHits;
         return slot.line;
+    }
     slot.hash = hash;
     slot.line = line;
     return line;

@@ -111,4 +111,10 @@ private:
         QString line;
     };
     std::vector<SharedLine> m_shared;
+    // Of the last up to SharingWindow short lines looked up, how many were
+    // found; and how many short lines are still to pass unlooked.
+    static constexpr int SharingWindow = 1 << 14;
+    int m_sharingTries = 0;
+    int m_sharingHits = 0;
+    int m_sharingPaused = 0;
 };
