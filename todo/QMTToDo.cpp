@@ -47,13 +47,22 @@ QString XmlSafe(const QString &text)
     return result;
 }
 
+// What XML itself counts as white space: space, tab and the line ends.
+bool IsXmlWhiteSpace(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+}
+
 // A carriage return written as itself comes back as a line feed; written as
 // a character reference it survives.
 void WriteCharacters(QXmlStreamWriter &writer, const QString &text, bool cdata)
 {
     const QString safe = XmlSafe(text);
-    // The parser drops text that is only blanks; in a CDATA section it stays.
-    if (!cdata && !safe.isEmpty() && safe.trimmed().isEmpty() && !safe.contains(u'\r'))
+    // The parser drops text that is only XML white space (space, tab, line
+    // ends); in a CDATA section it stays. Other spaces, a no-break space for
+    // one, are text like any other.
+    if (!cdata && !safe.isEmpty() && IsXmlWhiteSpace(safe) && !safe.contains(u'\r'))
         cdata = true;
     qsizetype start = 0;
     while (start <= safe.size()) {
@@ -287,6 +296,15 @@ TToDoFileLayout ReadLayout(const QByteArray &xml, const QString &sourceName)
     bool doctypeSeen = false;
     QXmlStreamReader reader(xml);
     int depth = 0;
+    // The elements open at the reader's position: their places, and whether
+    // all they hold so far is text of spaces that the DOM will drop.
+    struct OpenElement
+    {
+        quint64 place;
+        QString spaceText;
+        bool otherContent = false;
+    };
+    QList<OpenElement> open;
     const auto refuse = [&](const QString &message) {
         const int line = static_cast<int>(reader.lineNumber());
         const int column = static_cast<int>(reader.columnNumber());
@@ -306,16 +324,35 @@ TToDoFileLayout ReadLayout(const QByteArray &xml, const QString &sourceName)
             }
             if (!writable)
                 refuse(ToDoStrings::UnwritableName());
+            const quint64 place = PlaceKey(reader.lineNumber(), reader.columnNumber());
             if (names.size() > 1)
-                layout.attributeOrder.insert(PlaceKey(reader.lineNumber(), reader.columnNumber()), names);
+                layout.attributeOrder.insert(place, names);
+            if (!open.isEmpty())
+                open.last().otherContent = true;
+            open.append(OpenElement{place, QString()});
+        } else if (token == QXmlStreamReader::Characters) {
+            if (!open.isEmpty()) {
+                const QStringView text = reader.text();
+                if (reader.isCDATA() || !text.trimmed().isEmpty())
+                    open.last().otherContent = true;
+                else if (!IsXmlWhiteSpace(text))
+                    open.last().spaceText += text;
+            }
         } else if (token == QXmlStreamReader::ProcessingInstruction) {
             if (!IsWritableName(reader.processingInstructionTarget()))
                 refuse(ToDoStrings::UnwritableName());
             if (depth == 0 && !doctypeSeen)
                 ++layout.nodesBeforeDoctype;
+            if (!open.isEmpty())
+                open.last().otherContent = true;
         } else if (token == QXmlStreamReader::Comment) {
             if (depth == 0 && !doctypeSeen)
                 ++layout.nodesBeforeDoctype;
+            if (!open.isEmpty())
+                open.last().otherContent = true;
+        } else if (token == QXmlStreamReader::EntityReference) {
+            if (!open.isEmpty())
+                open.last().otherContent = true;
         } else if (token == QXmlStreamReader::DTD) {
             doctypeSeen = true;
             if (!IsWritableName(reader.dtdName()) || !IsWritableName(reader.dtdPublicId()) ||
@@ -323,6 +360,11 @@ TToDoFileLayout ReadLayout(const QByteArray &xml, const QString &sourceName)
                 refuse(ToDoStrings::UnwritableName());
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
+            if (!open.isEmpty()) {
+                const OpenElement closed = open.takeLast();
+                if (!closed.otherContent && !closed.spaceText.isEmpty())
+                    layout.spaceOnlyText.insert(closed.place, closed.spaceText);
+            }
         }
     }
     // Other errors are left to the DOM parser, whose message is the one shown.
@@ -627,6 +669,27 @@ TXMLToDoListType ParseToDoList(const QByteArray &xml, const QString &sourceName)
     if (root.isNull()) {
         root = document.createElement(ToDoStrings::RootElement());
         document.appendChild(root);
+    }
+    // The DOM drops text made only of spaces, a no-break space for one, as
+    // if it were the white space between elements; an element that held just
+    // such text gets it back.
+    if (!layout.spaceOnlyText.isEmpty()) {
+        QDomNode node = document.documentElement();
+        while (!node.isNull()) {
+            if (node.isElement() && !node.hasChildNodes()) {
+                const auto text =
+                    layout.spaceOnlyText.constFind(PlaceKey(node.lineNumber(), node.columnNumber()));
+                if (text != layout.spaceOnlyText.cend())
+                    node.appendChild(document.createTextNode(*text));
+            } else if (node.isElement()) {
+                node = node.firstChild();
+                continue;
+            }
+            while (!node.isNull() && node.nextSibling().isNull())
+                node = node.parentNode();
+            if (!node.isNull())
+                node = node.nextSibling();
+        }
     }
     TXMLToDoListType list(document, root);
     list.m_layout = std::move(layout);

@@ -45,12 +45,14 @@ private:
 // What the DOM forgets of a file it parsed, so that a file read and written
 // without changes stays as it was: the order of the attributes of each
 // element that has more than one, by the line and column where its start tag
-// ends, and how many comments and processing instructions stood before the
-// document type.
+// ends; how many comments and processing instructions stood before the
+// document type; and the text of elements that held only spaces other than
+// XML's own (the DOM drops such text).
 struct TToDoFileLayout
 {
     QHash<quint64, QStringList> attributeOrder;
     int nodesBeforeDoctype = 0;
+    QHash<quint64, QString> spaceOnlyText;
 };
 
 // A handle on one "ToDo" element. It owns nothing; the document does. A

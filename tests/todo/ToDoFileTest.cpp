@@ -172,6 +172,9 @@ TEST(ToDoFile, HandWrittenFileReadAndWrittenIsByteIdentical)
     ASSERT_FALSE(original.isEmpty());
     TXMLToDoListType list = ReadToDoFile(DataFile("hand-written.todo"));
     EXPECT_EQ(list.ToXml(), original);
+    // A field of one no-break space is text, not the white space between
+    // elements that a parser may drop.
+    EXPECT_EQ(list[0].Category(), u"\u00A0");
 
     // Edits keep the order too; what the program adds comes after the
     // file's attributes, and a to-do it creates has its own order.
