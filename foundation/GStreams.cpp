@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 // ---------------------------------------------------------------------------
 // TGBufferStream
@@ -565,25 +566,39 @@ void TGTextStream::SkipLineFeedAfterCarriageReturn()
 
 QString TGTextStream::ReadLine()
 {
-    QString line;
+    // The line is decoded into a buffer that keeps its room from line to
+    // line, and handed out in a string of exactly its length. A string grown
+    // while decoding and shrunk afterwards would cost two allocations per
+    // line and leave the larger block behind as a hole among the lines a
+    // reader keeps: a fifth more memory over a whole project file.
+    QString &line = m_line;
+    line.resize(0);
     if (m_pendingLow != 0) {
         line.append(QChar(m_pendingLow));
         m_pendingLow = 0;
     }
-    if (!EnsureData())
-        return line;
-    if (m_lineStops.builtFor != ReadEncoding())
-        BuildStops(m_lineStops, m_encoding, u"\r\n");
-    const RunEnd end = ReadRun(line, m_lineStops, [](char32_t c) { return c == u'\r' || c == u'\n'; });
-    if (end == RunEnd::Stop) {
-        char32_t cp;
-        int length;
-        PeekChar(cp, length);
-        m_current += length;
-        if (cp == u'\r')
-            SkipLineFeedAfterCarriageReturn();
+    if (EnsureData()) {
+        if (m_lineStops.builtFor != ReadEncoding())
+            BuildStops(m_lineStops, m_encoding, u"\r\n");
+        const RunEnd end = ReadRun(line, m_lineStops, [](char32_t c) { return c == u'\r' || c == u'\n'; });
+        if (end == RunEnd::Stop) {
+            char32_t cp;
+            int length;
+            PeekChar(cp, length);
+            m_current += length;
+            if (cp == u'\r')
+                SkipLineFeedAfterCarriageReturn();
+        }
     }
-    return line;
+    if (line.isEmpty())
+        return QString();
+    // A very long line is not copied: the buffer itself goes, shrunk to
+    // fit, so a file of one huge line is never held twice.
+    if (line.size() > LongLine) {
+        line.squeeze();
+        return std::exchange(line, QString());
+    }
+    return QString(line.constData(), line.size());
 }
 
 bool TGTextStream::IsDelimiter(char32_t cp) const
@@ -658,7 +673,8 @@ TGTextStream &TGTextStream::WriteStr(QStringView text)
 {
     if (m_encoding == nullptr)
         m_encoding = TEncoding::Ansi();
-    m_scratch.clear();
+    // Emptied, not cleared: the room stays for the next string.
+    m_scratch.resize(0);
     m_encoding->EncodeAppend(text, m_scratch);
     WriteBuffer(m_scratch.constData(), m_scratch.size());
     return *this;

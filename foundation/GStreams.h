@@ -126,7 +126,8 @@ public:
     void UnreadChar(QChar c);
 
     // Up to the next CR, LF or CR LF (the line end is consumed); at the end
-    // of the data what was left, possibly an empty string.
+    // of the data what was left, possibly an empty string. The string has no
+    // spare room, so a caller may keep it as it is.
     QString ReadLine();
     // Up to the next delimiter, which stays unread.
     QString ReadToken();
@@ -202,6 +203,10 @@ private:
     StopSet m_lineStops;
     StopSet m_tokenStops;
     QByteArray m_scratch;
+    // ReadLine decodes here; lines longer than LongLine characters take the
+    // buffer with them instead of being copied out of it.
+    static constexpr qsizetype LongLine = 32768;
+    QString m_line;
 };
 
 // Writes the byte-order mark of the encoding (none for nullptr, the ANSI code

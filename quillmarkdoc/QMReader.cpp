@@ -66,12 +66,8 @@ int32_t TQMReader::ToInteger(const QString &text, int line) const
 QString TQMReader::ReadString()
 {
     ++m_line;
-    QString line = m_stream.ReadLine();
-    // The line was built with room to grow; the document keeps it for good,
-    // and across a whole project the spare room would add up to a third more
-    // memory. Shrinking in place costs next to nothing.
-    line.squeeze();
-    return line;
+    // Comes without spare room, as the document keeps it.
+    return m_stream.ReadLine();
 }
 
 int32_t TQMReader::ReadInteger()
@@ -95,6 +91,56 @@ QStringList TQMReader::ReadStringList()
         list.append(ReadString());
     }
     return list;
+}
+
+QString TQMReader::Shared(QString line)
+{
+    if (line.isEmpty() || line.size() > SharedLineLength)
+        return line;
+    if (m_sharingPaused > 0) {
+        --m_sharingPaused;
+        return line;
+    }
+    if (m_shared.empty())
+        m_shared.resize(SharedSlots);
+    // Where short lines hardly repeat, looking costs more than it saves (each
+    // miss touches a line long out of the cache): the looking pauses for a
+    // while and then tries again.
+    if (++m_sharingTries == SharingWindow) {
+        if (m_sharingHits < SharingWindow / 4)
+            m_sharingPaused = 16 * SharingWindow;
+        m_sharingTries = 0;
+        m_sharingHits = 0;
+    }
+    // FNV-1a: for a few dozen characters cheaper than the library's hash,
+    // and spread well enough for a table that may forget.
+    uint32_t hash = 2166136261u;
+    for (const QChar c : line)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    SharedLine &slot = m_shared[hash & (SharedSlots - 1)];
+    if (slot.hash == hash && slot.line == line) {
+        ++m_sharingHits;
+        return slot.line;
+    }
+    slot.hash = hash;
+    slot.line = line;
+    return line;
+}
+
+void TQMReader::ReadBody(TStringList &text)
+{
+    m_lines.resize(0);
+    const int count = ReadInteger();
+    for (int i = 0; i < count; ++i) {
+        if (AtEnd())
+            ThrowDataEnded();
+        m_lines.append(Shared(ReadString()));
+    }
+    TUpdateScope<TStringList> bracket(text);
+    text.Clear();
+    text.SetCapacity(int(m_lines.size()));
+    text.AddStrings(m_lines);
+    m_lines.resize(0);
 }
 
 void TQMReader::ReadStrings(TStringList &list)
@@ -218,14 +264,7 @@ void TQMReader::ReadTopicRecord(TQMTopic &topic)
     topic.SetEntryMacro(ReadString());
     topic.SetAKeywords(ReadString());
     topic.SetBookmark(ReadBoolean());
-    // One change for the whole body instead of one per line, and room for
-    // exactly the lines that were read: bodies are most of a project's memory.
-    const QStringList lines = ReadStringList();
-    TStringList &text = *topic.Text();
-    TUpdateScope<TStringList> bracket(text);
-    text.Clear();
-    text.SetCapacity(int(lines.size()));
-    text.AddStrings(lines);
+    ReadBody(*topic.Text());
 }
 
 void TQMReader::ReadTopics(TQMTopics &topics)

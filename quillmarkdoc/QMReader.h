@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 class TQMContentsItem;
 class TQMContentsItems;
@@ -84,7 +85,36 @@ private:
     int32_t ToInteger(const QString &text, int line) const;
     // The remaining entries of a list cannot come any more.
     [[noreturn]] void ThrowDataEnded() const;
+    // A topic body: a string list, in one change of the list and with room
+    // for exactly the lines read. Bodies are most of a project's memory.
+    void ReadBody(TStringList &text);
+    // An equal short line read before, if there is one: RTF repeats its short
+    // lines ("\par", "}", "\pard\plain") thousands of times, and each copy
+    // would cost a block of its own, several times the bytes it had in the
+    // file. The strings are shared until one of them is changed.
+    QString Shared(QString line);
 
     TGTextStream &m_stream;
     int m_line;
+    // The lines of the topic body being read; the list keeps its room from
+    // topic to topic, so no list grown step by step leaves its old blocks
+    // among the lines.
+    QStringList m_lines;
+    // The last short line seen for each hash slot, one comparison per line:
+    // a line that repeats often keeps its slot, and the table stays the same
+    // small size however many different lines a file has.
+    static constexpr qsizetype SharedLineLength = 48;
+    static constexpr size_t SharedSlots = 1 << 16;
+    struct SharedLine
+    {
+        uint32_t hash = 0;
+        QString line;
+    };
+    std::vector<SharedLine> m_shared;
+    // Of the last up to SharingWindow short lines looked up, how many were
+    // found; and how many short lines are still to pass unlooked.
+    static constexpr int SharingWindow = 1 << 14;
+    int m_sharingTries = 0;
+    int m_sharingHits = 0;
+    int m_sharingPaused = 0;
 };

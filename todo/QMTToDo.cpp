@@ -47,13 +47,22 @@ QString XmlSafe(const QString &text)
     return result;
 }
 
+// What XML itself counts as white space: space, tab and the line ends.
+bool IsXmlWhiteSpace(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+}
+
 // A carriage return written as itself comes back as a line feed; written as
 // a character reference it survives.
 void WriteCharacters(QXmlStreamWriter &writer, const QString &text, bool cdata)
 {
     const QString safe = XmlSafe(text);
-    // The parser drops text that is only blanks; in a CDATA section it stays.
-    if (!cdata && !safe.isEmpty() && safe.trimmed().isEmpty() && !safe.contains(u'\r'))
+    // The parser drops text that is only XML white space (space, tab, line
+    // ends); in a CDATA section it stays. Other spaces, a no-break space for
+    // one, are text like any other.
+    if (!cdata && !safe.isEmpty() && IsXmlWhiteSpace(safe) && !safe.contains(u'\r'))
         cdata = true;
     qsizetype start = 0;
     while (start <= safe.size()) {
@@ -121,15 +130,43 @@ void WriteDoctype(QXmlStreamWriter &writer, const QDomDocumentType &type)
     writer.writeDTD(dtd);
 }
 
-void WriteStartOfElement(QXmlStreamWriter &writer, const QDomElement &element)
+quint64 PlaceKey(qint64 line, qint64 column)
+{
+    return (quint64(quint32(line)) << 32) | quint32(column);
+}
+
+// The file's order for an element read from it (what the program added goes
+// last); the fixed order for an element the program created.
+QStringList WrittenAttributeNames(const QDomElement &element, const TToDoFileLayout &layout)
+{
+    const QStringList fixed = OrderedAttributeNames(element);
+    if (element.lineNumber() < 0)
+        return fixed;
+    const auto inFile =
+        layout.attributeOrder.constFind(PlaceKey(element.lineNumber(), element.columnNumber()));
+    if (inFile == layout.attributeOrder.cend())
+        return fixed;
+    QStringList names;
+    for (const QString &name : *inFile) {
+        if (element.hasAttribute(name))
+            names.append(name);
+    }
+    for (const QString &name : fixed) {
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+void WriteStartOfElement(QXmlStreamWriter &writer, const QDomElement &element, const TToDoFileLayout &layout)
 {
     writer.writeStartElement(element.tagName());
-    for (const QString &name : OrderedAttributeNames(element))
+    for (const QString &name : WrittenAttributeNames(element, layout))
         writer.writeAttribute(name, XmlSafe(element.attribute(name)));
 }
 
 // Walks the tree without recursion, so nesting depth costs no stack.
-void WriteDocument(QXmlStreamWriter &writer, const QDomDocument &document)
+void WriteDocument(QXmlStreamWriter &writer, const QDomDocument &document, const TToDoFileLayout &layout)
 {
     bool doctypeWritten = false;
     const auto writeDoctypeOnce = [&] {
@@ -137,15 +174,21 @@ void WriteDocument(QXmlStreamWriter &writer, const QDomDocument &document)
             WriteDoctype(writer, document.doctype());
         doctypeWritten = true;
     };
+    // Comments and processing instructions may stand before the document
+    // type; it goes where the file had it, and before the root in any case.
+    int topLevelWritten = 0;
     QDomNode node = document.firstChild();
     while (!node.isNull()) {
         const bool topLevel = node.parentNode() == document;
-        if (topLevel && !(node.isProcessingInstruction() && node.nodeName() == u"xml"))
-            writeDoctypeOnce();
+        if (topLevel && !(node.isProcessingInstruction() && node.nodeName() == u"xml")) {
+            if (node.isElement() || topLevelWritten >= layout.nodesBeforeDoctype)
+                writeDoctypeOnce();
+            ++topLevelWritten;
+        }
         bool descend = false;
         switch (node.nodeType()) {
         case QDomNode::ElementNode:
-            WriteStartOfElement(writer, node.toElement());
+            WriteStartOfElement(writer, node.toElement(), layout);
             descend = node.hasChildNodes();
             if (!descend)
                 writer.writeEndElement();
@@ -164,7 +207,8 @@ void WriteDocument(QXmlStreamWriter &writer, const QDomDocument &document)
             if (pi.target() == u"xml") {
                 if (topLevel)
                     writer.writeProcessingInstruction(QStringLiteral("xml"), DeclarationData(pi.data()));
-                writeDoctypeOnce();
+                if (layout.nodesBeforeDoctype == 0)
+                    writeDoctypeOnce();
             } else {
                 writer.writeProcessingInstruction(pi.target(), XmlSafe(pi.data()));
             }
@@ -241,10 +285,26 @@ bool IsWritableName(QStringView name)
 // characters XML cannot carry (a declared encoding can decode to lone
 // surrogates). Both are refused like a file that is not well-formed, so the
 // file is left as it is.
-void RefuseWhatCannotBeKept(const QByteArray &xml, const QString &sourceName)
+//
+// The same pass notes what the DOM forgets: the order of each element's
+// attributes, by the place of its start tag (which the DOM keeps as the
+// node's line and column, from the same stream reader over the same bytes),
+// and where the document type stood among the comments before the root.
+TToDoFileLayout ReadLayout(const QByteArray &xml, const QString &sourceName)
 {
+    TToDoFileLayout layout;
+    bool doctypeSeen = false;
     QXmlStreamReader reader(xml);
     int depth = 0;
+    // The elements open at the reader's position: their places, and whether
+    // all they hold so far is text of spaces that the DOM will drop.
+    struct OpenElement
+    {
+        quint64 place;
+        QString spaceText;
+        bool otherContent = false;
+    };
+    QList<OpenElement> open;
     const auto refuse = [&](const QString &message) {
         const int line = static_cast<int>(reader.lineNumber());
         const int column = static_cast<int>(reader.columnNumber());
@@ -257,22 +317,60 @@ void RefuseWhatCannotBeKept(const QByteArray &xml, const QString &sourceName)
             if (++depth > kMaxDepth)
                 refuse(ToDoStrings::NestedTooDeep().arg(kMaxDepth));
             bool writable = IsWritableName(reader.qualifiedName());
-            for (const QXmlStreamAttribute &attribute : reader.attributes())
+            QStringList names;
+            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
                 writable = writable && IsWritableName(attribute.qualifiedName());
+                names.append(attribute.qualifiedName().toString());
+            }
             if (!writable)
                 refuse(ToDoStrings::UnwritableName());
+            const quint64 place = PlaceKey(reader.lineNumber(), reader.columnNumber());
+            if (names.size() > 1)
+                layout.attributeOrder.insert(place, names);
+            if (!open.isEmpty())
+                open.last().otherContent = true;
+            open.append(OpenElement{place, QString()});
+        } else if (token == QXmlStreamReader::Characters) {
+            if (!open.isEmpty()) {
+                const QStringView text = reader.text();
+                if (reader.isCDATA() || !text.trimmed().isEmpty())
+                    open.last().otherContent = true;
+                else if (!IsXmlWhiteSpace(text))
+                    open.last().spaceText += text;
+            }
         } else if (token == QXmlStreamReader::ProcessingInstruction) {
             if (!IsWritableName(reader.processingInstructionTarget()))
                 refuse(ToDoStrings::UnwritableName());
+            if (depth == 0 && !doctypeSeen)
+                ++layout.nodesBeforeDoctype;
+            if (!open.isEmpty())
+                open.last().otherContent = true;
+        } else if (token == QXmlStreamReader::Comment) {
+            if (depth == 0 && !doctypeSeen)
+                ++layout.nodesBeforeDoctype;
+            if (!open.isEmpty())
+                open.last().otherContent = true;
+        } else if (token == QXmlStreamReader::EntityReference) {
+            if (!open.isEmpty())
+                open.last().otherContent = true;
         } else if (token == QXmlStreamReader::DTD) {
+            doctypeSeen = true;
             if (!IsWritableName(reader.dtdName()) || !IsWritableName(reader.dtdPublicId()) ||
                 !IsWritableName(reader.dtdSystemId()))
                 refuse(ToDoStrings::UnwritableName());
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
+            if (!open.isEmpty()) {
+                const OpenElement closed = open.takeLast();
+                if (!closed.otherContent && !closed.spaceText.isEmpty())
+                    layout.spaceOnlyText.insert(closed.place, closed.spaceText);
+            }
         }
     }
     // Other errors are left to the DOM parser, whose message is the one shown.
+    if (!doctypeSeen)
+        layout.nodesBeforeDoctype = 0;
+    return layout;
 }
 
 bool OnlyBlanks(const QByteArray &bytes)
@@ -520,7 +618,7 @@ QByteArray TXMLToDoListType::ToXml() const
     QXmlStreamWriter writer(&bytes);
     writer.setAutoFormatting(!DeeperThan(m_document, kMaxIndentedDepth));
     writer.setAutoFormattingIndent(2);
-    WriteDocument(writer, m_document);
+    WriteDocument(writer, m_document, m_layout);
     // The writer's formatting opens every top-level node with a line break,
     // but a declaration is only valid at the very start.
     while (bytes.startsWith('\n'))
@@ -559,7 +657,7 @@ TXMLToDoListType ParseToDoList(const QByteArray &xml, const QString &sourceName)
     // and may be written over.
     if (OnlyBlanks(xml))
         return NewToDoList();
-    RefuseWhatCannotBeKept(xml, sourceName);
+    TToDoFileLayout layout = ReadLayout(xml, sourceName);
     QDomDocument document;
     QString message;
     int line = 0;
@@ -572,7 +670,30 @@ TXMLToDoListType ParseToDoList(const QByteArray &xml, const QString &sourceName)
         root = document.createElement(ToDoStrings::RootElement());
         document.appendChild(root);
     }
-    return TXMLToDoListType(document, root);
+    // The DOM drops text made only of spaces, a no-break space for one, as
+    // if it were the white space between elements; an element that held just
+    // such text gets it back.
+    if (!layout.spaceOnlyText.isEmpty()) {
+        QDomNode node = document.documentElement();
+        while (!node.isNull()) {
+            if (node.isElement() && !node.hasChildNodes()) {
+                const auto text =
+                    layout.spaceOnlyText.constFind(PlaceKey(node.lineNumber(), node.columnNumber()));
+                if (text != layout.spaceOnlyText.cend())
+                    node.appendChild(document.createTextNode(*text));
+            } else if (node.isElement()) {
+                node = node.firstChild();
+                continue;
+            }
+            while (!node.isNull() && node.nextSibling().isNull())
+                node = node.parentNode();
+            if (!node.isNull())
+                node = node.nextSibling();
+        }
+    }
+    TXMLToDoListType list(document, root);
+    list.m_layout = std::move(layout);
+    return list;
 }
 
 TXMLToDoListType ReadToDoFile(const QString &fileName)

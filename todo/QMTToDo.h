@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,19 @@ private:
     QString m_parserMessage;
     int m_line;
     int m_column;
+};
+
+// What the DOM forgets of a file it parsed, so that a file read and written
+// without changes stays as it was: the order of the attributes of each
+// element that has more than one, by the line and column where its start tag
+// ends; how many comments and processing instructions stood before the
+// document type; and the text of elements that held only spaces other than
+// XML's own (the DOM drops such text).
+struct TToDoFileLayout
+{
+    QHash<quint64, QStringList> attributeOrder;
+    int nodesBeforeDoctype = 0;
+    QHash<quint64, QString> spaceOnlyText;
 };
 
 // A handle on one "ToDo" element. It owns nothing; the document does. A
@@ -145,6 +159,7 @@ private:
 
     QDomDocument m_document;
     QDomElement m_root;
+    TToDoFileLayout m_layout;
     QString m_unreadableFile;
     QString m_readError;
 };
@@ -180,7 +195,8 @@ enum class TToDoWriteResult {
 // in the editor stay deleted.
 TToDoWriteResult WriteToDoFile(const TXMLToDoListType &list, const QString &fileName);
 
-// The order attributes are written in: the to-do fields first (Status,
-// Priority, Topic), then the others by name. The DOM does not keep the order
-// of a parsed element's attributes, so a fixed order keeps saves stable.
+// The order attributes of an element the program created are written in:
+// the to-do fields first (Status, Priority, Topic), then the others by name.
+// An element read from a file keeps the file's order, and what the program
+// added to it follows in this order.
 QStringList OrderedAttributeNames(const QDomElement &element);

@@ -177,6 +177,29 @@ TEST(TextStream, CharactersCutByTheBufferBoundaryReadWhole)
     }
 }
 
+// Readers keep the lines they read; a line with spare room would cost a
+// project file's reader up to twice the memory of its text.
+TEST(TextStream, LinesComeWithoutSpareRoom)
+{
+    QStringList lines = {u"x"_qs, u"\\par"_qs, QString(), u"caf\u00E9 \u20AC"_qs};
+    for (const int length : {100, 5000, 9000, 40000, 70000})
+        lines.append(QString(length, u'a') + u"\u00E9"_qs);
+    const QString text = lines.join(u"\r\n"_qs) + u"\r\n"_qs;
+    for (const TEncoding *encoding : {TEncoding::Ansi(), TEncoding::Utf8(), TEncoding::Utf16LE()}) {
+        for (const int chunk : {1 << 20, 7}) {
+            SCOPED_TRACE(encoding->Name().toStdString() + " chunk " + std::to_string(chunk));
+            TrickleStream source(encoding->Preamble().toByteArray() + encoding->Encode(text), chunk);
+            TGTextStream stream(source);
+            for (const QString &expected : lines) {
+                const QString line = stream.ReadLine();
+                EXPECT_EQ(line, expected);
+                EXPECT_EQ(line.capacity(), line.size());
+            }
+            EXPECT_TRUE(stream.Eof());
+        }
+    }
+}
+
 TEST(TextStream, ReadCharReadsEveryCharacterAndZeroAtTheEnd)
 {
     TMemoryStream source(QByteArray("\xEF\xBB\xBF"

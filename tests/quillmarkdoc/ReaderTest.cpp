@@ -138,6 +138,35 @@ TEST(ReaderTest, EmptyContextStringKeepsTheOneGivenOnCreation)
     EXPECT_EQ(doc.Topics()->Items(1)->ContextString(), QStringLiteral("Quill501"));
 }
 
+TEST(ReaderTest, RepeatedShortBodyLinesShareOneStringUntilOneChanges)
+{
+    const QString longLine =
+        QStringLiteral("\\pard\\f0\\fs20 A paragraph long enough to be worth no sharing.");
+    QStringList topics;
+    for (int number : {10, 20}) {
+        QStringList record = TopicRecord(number, QStringLiteral("t%1").arg(number));
+        record.removeLast();
+        record.removeLast();
+        record << QStringLiteral("4") << QStringLiteral("\\par") << longLine << QStringLiteral("\\par")
+               << QStringLiteral("}");
+        topics += record;
+    }
+    TQuillmarkDoc doc;
+    Load(doc, Lines(Project(topics, 2)));
+    TStringList &first = *doc.Topics()->Items(0)->Text();
+    const TStringList &second = *doc.Topics()->Items(1)->Text();
+    EXPECT_EQ(first.Strings(0).constData(), first.Strings(2).constData());
+    EXPECT_EQ(first.Strings(0).constData(), second.Strings(0).constData());
+    EXPECT_EQ(first.Strings(3).constData(), second.Strings(3).constData());
+    EXPECT_NE(first.Strings(1).constData(), second.Strings(1).constData());
+
+    first.SetStrings(0, QStringLiteral("\\par\\par"));
+    EXPECT_EQ(first.ToQStringList(), (QStringList{QStringLiteral("\\par\\par"), longLine,
+                                                  QStringLiteral("\\par"), QStringLiteral("}")}));
+    EXPECT_EQ(second.ToQStringList(),
+              (QStringList{QStringLiteral("\\par"), longLine, QStringLiteral("\\par"), QStringLiteral("}")}));
+}
+
 TEST(ReaderTest, BrowseSequenceLine)
 {
     const struct

@@ -164,6 +164,37 @@ TEST(ToDoNew, DeclarationRootAndTheProgramsNewToDo)
     EXPECT_EQ(reread.Root().attributes().count(), 0);
 }
 
+// A file as a person writes it, laid out as the program writes: attributes
+// in an order of their own and comments on both sides of the document type.
+TEST(ToDoFile, HandWrittenFileReadAndWrittenIsByteIdentical)
+{
+    const QByteArray original = FileBytes(DataFile("hand-written.todo"));
+    ASSERT_FALSE(original.isEmpty());
+    TXMLToDoListType list = ReadToDoFile(DataFile("hand-written.todo"));
+    EXPECT_EQ(list.ToXml(), original);
+    // A field of one no-break space is text, not the white space between
+    // elements that a parser may drop.
+    EXPECT_EQ(list[0].Category(), u"\u00A0");
+
+    // Edits keep the order too; what the program adds comes after the
+    // file's attributes, and a to-do it creates has its own order.
+    list[1].SetTopic(77);
+    list[1].SetStatus(QStringLiteral("ToDo"));
+    list.AddNewToDo(5);
+    const QByteArray edited = list.ToXml();
+    EXPECT_TRUE(
+        edited.contains("<ToDo Zeta=\"z\" Alpha=\"a\" Status=\"ToDo\" Priority=\"Low\" Topic=\"77\">"))
+        << edited.toStdString();
+    EXPECT_TRUE(edited.contains("<ToDo Status=\"ToDo\" Priority=\"Normal\" Topic=\"5\">"))
+        << edited.toStdString();
+    EXPECT_TRUE(edited.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<!-- To-dos of the class library help, kept by hand. -->\n"
+                                  "<?editor keep?>\n<!DOCTYPE ToDos>\n<!-- After the document type. -->\n"))
+        << edited.toStdString();
+    // And the edited file, read again, is written as it stands.
+    EXPECT_EQ(ParseToDoList(edited, QStringLiteral("edited.todo")).ToXml(), edited);
+}
+
 TEST(ToDoList, InsertDeleteAndClearTouchOnlyToDos)
 {
     TXMLToDoListType list = ParseToDoList(
