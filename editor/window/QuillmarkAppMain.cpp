@@ -534,7 +534,7 @@ void TfrmQuillmarkAppMain::ApplyDocumentFont()
     qfont.setItalic(font.Style().testFlag(TFont::fsItalic));
     qfont.setUnderline(font.Style().testFlag(TFont::fsUnderline));
     qfont.setStrikeOut(font.Style().testFlag(TFont::fsStrikeOut));
-    m_pageControl->setFont(qfont);
+    setFont(qfont);
 }
 
 void TfrmQuillmarkAppMain::RebuildRecentMenu()
