@@ -232,9 +232,11 @@ QString ExecutableDir()
 
 } // namespace
 
-TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, QWidget *parent)
+TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, bool batchMode,
+                                           QWidget *parent)
     : QMainWindow(parent)
     , m_preferencesFileName(preferencesFileName)
+    , m_batchMode(batchMode)
 {
     setObjectName(QStringLiteral("frmQuillmarkAppMain"));
     setAcceptDrops(true);
@@ -275,9 +277,16 @@ TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, Q
 TfrmQuillmarkAppMain::~TfrmQuillmarkAppMain()
 {
     m_updateTimer->stop();
+    if (!m_preferencesWritten)
+        WritePreferences();
+}
+
+bool TfrmQuillmarkAppMain::WritePreferences()
+{
+    m_preferencesWritten = true;
     const QRect bounds = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    m_model->WritePreferencesFile(m_preferencesFileName, bounds.top(), bounds.left(), bounds.width(),
-                                  bounds.height());
+    return m_model->WritePreferencesFile(m_preferencesFileName, bounds.top(), bounds.left(), bounds.width(),
+                                         bounds.height());
 }
 
 // ---------------------------------------------------------------- construction
