@@ -716,10 +716,9 @@ QStringList TfrmQuillmarkAppMain::ManualFolders()
                             EditorStrings::ManualFolder())};
 }
 
-QString TfrmQuillmarkAppMain::ManualPage(const QString &page)
+QString TfrmQuillmarkAppMain::ManualPage(const QString &page) const
 {
-    const QStringList folders = ManualFolders();
-    for (const QString &folder : folders) {
+    for (const QString &folder : HelpFolders) {
         const QString candidate = QDir(folder).filePath(page);
         if (QFileInfo(candidate).isFile())
             return candidate;
@@ -732,7 +731,7 @@ void TfrmQuillmarkAppMain::ShowHelp(const QString &page)
     const QString fileName = ManualPage(page);
     if (fileName.isEmpty()) {
         ShowError(EditorStrings::HelpFileNotFound().arg(
-            QDir::toNativeSeparators(QDir(ManualFolders().first()).filePath(page))));
+            QDir::toNativeSeparators(QDir(HelpFolders.value(0)).filePath(page))));
         return;
     }
     const bool opened =

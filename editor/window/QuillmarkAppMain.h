@@ -69,9 +69,12 @@ public:
     // Evaluates every enable rule now instead of when the loop is idle.
     void UpdateActions();
 
-    // The manual's page that Help opens, and where it is looked for.
+    // Where Help looks for the manual, first to last: beside the program,
+    // then in the data folder of its installation prefix.
     static QStringList ManualFolders();
-    static QString ManualPage(const QString &page);
+    QStringList HelpFolders = ManualFolders();
+    // The page's file in the first folder that has it; empty when none has.
+    QString ManualPage(const QString &page) const;
 
     QAction *Action(const QString &name) const;
     QMenu *OpenRecentMenu() const { return m_recentMenu; }
