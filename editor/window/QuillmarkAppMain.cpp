@@ -42,7 +42,7 @@ namespace {
 // and hint as short text "|" long text (the long part goes to the status
 // line). Commands whose behaviour has not joined the window yet stay
 // disabled, so every menu shows its full layout from the start.
-struct TActionSpec
+struct TActionDef
 {
     const char16_t *name;
     const char16_t *caption;
@@ -51,7 +51,7 @@ struct TActionSpec
     bool available;
 };
 
-constexpr std::array<TActionSpec, 62> ActionSpecs = {{
+constexpr std::array<TActionDef, 62> ActionDefs = {{
     // File
     {u"FileNew1", u"&New...", u"Ctrl+N", u"New|Create a new help project", true},
     {u"FileOpen1", u"&Open...", u"Ctrl+O", u"Open|Open an existing help project", true},
@@ -155,12 +155,12 @@ constexpr std::array<TActionSpec, 62> ActionSpecs = {{
 
 // Back and Forward belong to the topic history; their lists drop down from
 // the format bar.
-constexpr std::array<TActionSpec, 2> NavigationSpecs = {{
+constexpr std::array<TActionDef, 2> NavigationDefs = {{
     {u"Back1", u"Back", u"Ctrl+H", u"Back|Go back to the previous topic shown", false},
     {u"Forward1", u"Forward", u"Ctrl+Alt+H", u"Forward|Go forward to the next topic shown", false},
 }};
 
-struct TMenuSpec
+struct TMenuDef
 {
     const char16_t *caption;
     const char16_t *name;
@@ -168,9 +168,9 @@ struct TMenuSpec
     std::initializer_list<const char16_t *> entries;
 };
 
-const std::array<TMenuSpec, 8> &MenuSpecs()
+const std::array<TMenuDef, 8> &MenuDefs()
 {
-    static const std::array<TMenuSpec, 8> menus = {{
+    static const std::array<TMenuDef, 8> menus = {{
         {u"&File",
          u"File1",
          {u"FileNew1", u"-", u"FileOpen1", u"OpenRecent", u"-", u"FileSave1", u"FileSaveAs1", u"-",
@@ -208,18 +208,18 @@ QString Text(const char16_t *text)
     return QString::fromUtf16(text);
 }
 
-QAction *MakeAction(QObject *owner, const TActionSpec &spec)
+QAction *MakeAction(QObject *owner, const TActionDef &def)
 {
-    auto *action = new QAction(Text(spec.caption), owner);
-    action->setObjectName(Text(spec.name));
-    const QString key = Text(spec.key);
+    auto *action = new QAction(Text(def.caption), owner);
+    action->setObjectName(Text(def.name));
+    const QString key = Text(def.key);
     if (!key.isEmpty())
         action->setShortcut(QKeySequence(key, QKeySequence::PortableText));
-    const QString hint = Text(spec.hint);
+    const QString hint = Text(def.hint);
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
     action->setToolTip(bar < 0 ? hint : hint.left(bar));
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-    action->setEnabled(spec.available);
+    action->setEnabled(def.available);
     return action;
 }
 
@@ -293,10 +293,10 @@ bool TfrmQuillmarkAppMain::WritePreferences()
 
 void TfrmQuillmarkAppMain::CreateActions()
 {
-    for (const TActionSpec &spec : ActionSpecs)
-        addAction(MakeAction(this, spec));
-    for (const TActionSpec &spec : NavigationSpecs)
-        addAction(MakeAction(this, spec));
+    for (const TActionDef &def : ActionDefs)
+        addAction(MakeAction(this, def));
+    for (const TActionDef &def : NavigationDefs)
+        addAction(MakeAction(this, def));
     // Paste Topic(s) answers to both keys.
     Action(QStringLiteral("PasteTopics1"))
         ->setShortcuts(
@@ -330,10 +330,10 @@ QAction *TfrmQuillmarkAppMain::Action(const QString &name) const
 
 void TfrmQuillmarkAppMain::CreateMenus()
 {
-    for (const TMenuSpec &spec : MenuSpecs()) {
-        QMenu *menu = menuBar()->addMenu(Text(spec.caption));
-        menu->setObjectName(Text(spec.name));
-        for (const char16_t *entry : spec.entries) {
+    for (const TMenuDef &def : MenuDefs()) {
+        QMenu *menu = menuBar()->addMenu(Text(def.caption));
+        menu->setObjectName(Text(def.name));
+        for (const char16_t *entry : def.entries) {
             const QString name = Text(entry);
             if (name == QLatin1String("-")) {
                 menu->addSeparator();
