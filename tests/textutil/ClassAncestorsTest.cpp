@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         AncestorCase{"UnitQualifiedAncestorGivesItsLastPart",
                      u"TFoo = class(System.Classes.TPersistent)\nTBar = class(Vcl . Controls.TControl, IFoo)",
                      L({u"TFoo=TPersistent", u"TBar=TControl"})},
+        AncestorCase{"NestedClassOfAGenericAncestor",
+                     u"TKeys = class(TDictionary<string, Integer>.TKeyCollection)\n"
+                     u"TInner = class(TOuter.TInner<T>)",
+                     L({u"TKeys=TKeyCollection", u"TInner=TInner<T>"})},
         AncestorCase{
             "GenericClassKeepsItsParameters",
             u"TList<T> = class\nTDictionary<TKey, TValue> = class(TEnumerable<TPair<TKey, TValue>>)\n"
