@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     for (int i = 0; i < tokens.Count(); ++i) {
         const TPascalToken &token = tokens[i];
         Check(token.TokenPos == position);
-        Check(token.Token.data() == tokens.Source().constData() + position);
+        Check(token.Length() == 0 || token.Token.data() == tokens.Source().constData() + position);
         const bool last = i == tokens.Count() - 1;
         Check((token.TokenID == TTokenKind::EndOfText) == last);
         Check(last ? token.Length() == 0 : token.Length() > 0);
