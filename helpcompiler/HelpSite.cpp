@@ -571,6 +571,11 @@ QString THelpSite::CompiledSiteFolder(const TQuillmarkDoc &doc, const QString &p
     return QDir(OutputFolder(doc, projectFile)).filePath(BaseName(projectFile) + QStringLiteral("_html"));
 }
 
+QString THelpSite::CompiledStartPage(const TQuillmarkDoc &doc, const QString &projectFile)
+{
+    return QDir(CompiledSiteFolder(doc, projectFile)).filePath(StartPageName(doc));
+}
+
 QString FormatProblem(const QString &file, const THelpProblem &problem)
 {
     return QStringLiteral("%1: %2 %3: %4")

@@ -241,6 +241,8 @@ TEST(BadProject, OutputFolderAndNamesComeFromTheProjectFile)
     EXPECT_EQ(QStringLiteral("index.html"), THelpSite::StartPageName(doc));
     doc.Options()->WebExportOptions()->SetWebFilename(QStringLiteral("..\\Start Page.htm"));
     EXPECT_EQ(QStringLiteral("Start_Page.html"), THelpSite::StartPageName(doc));
+    EXPECT_EQ(QStringLiteral("/p/build/help/Name.tmp_html/Start_Page.html"),
+              THelpSite::CompiledStartPage(doc, project));
 }
 
 } // namespace
