@@ -246,3 +246,29 @@ TEST(BadProject, OutputFolderAndNamesComeFromTheProjectFile)
 }
 
 } // namespace
+
+namespace {
+
+// Page writers share nothing but the pictures and reuse their document from
+// topic to topic, so the order in which topics reach them must not show.
+TEST(SiteWriters, OneWriterAndSeveralWriteTheSameSite)
+{
+    TQuillmarkDoc doc;
+    doc.LoadFromFile(Example);
+    QTemporaryDir dir;
+    QStringList files[2];
+    for (int run = 0; run < 2; ++run) {
+        THelpSite site(doc, Example);
+        site.Threads = run == 0 ? 1 : 4;
+        const QString folder = dir.filePath(QString::number(run));
+        EXPECT_EQ(20, site.Write(folder).pages);
+        files[run] = FilesBelow(folder);
+    }
+    ASSERT_EQ(files[0], files[1]);
+    for (const QString &file : files[0])
+        EXPECT_EQ(ReadUtf8(dir.filePath(QStringLiteral("0/") + file)),
+                  ReadUtf8(dir.filePath(QStringLiteral("1/") + file)))
+            << file.toStdString();
+}
+
+} // namespace
