@@ -78,6 +78,9 @@ public:
     // Where the help compiler's program puts the site: NAME_html in the
     // output folder, beside NAME.chm.
     static QString CompiledSiteFolder(const TQuillmarkDoc &doc, const QString &projectFile);
+    // The start page of that site: what View Help File opens in a browser
+    // where no .chm was built.
+    static QString CompiledStartPage(const TQuillmarkDoc &doc, const QString &projectFile);
     // The start page's file name: the web export options' WebFilename made
     // safe, or "index.html".
     static QString StartPageName(const TQuillmarkDoc &doc);
