@@ -12,6 +12,21 @@
 
 namespace {
 
+// One conflict is one line of three tab-separated fields: a title that holds
+// a tab, a line break or another control character must not split it.
+QString Field(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            out += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            out += c;
+    }
+    return out;
+}
+
 int RunMerge(const QStringList &arguments)
 {
     QStringList args = arguments;
@@ -44,7 +59,8 @@ int RunMerge(const QStringList &arguments)
     QByteArray report;
     for (const TMergeConflict &conflict : conflicts)
         report.append(
-            (QStringLiteral("conflict\t") + conflict.Where + u'\t' + conflict.What + u'\n').toUtf8());
+            (QStringLiteral("conflict\t") + Field(conflict.Where) + u'\t' + Field(conflict.What) + u'\n')
+                .toUtf8());
     if (conflicts.empty())
         report.append("merged cleanly\n");
     else if (conflicts.size() == 1)

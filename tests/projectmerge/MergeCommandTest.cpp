@@ -105,6 +105,20 @@ TEST_F(MergeCommand, ConflictsAreListedAndTheFileHoldsOurSide)
     EXPECT_EQ(merged.Topics()->Items(1)->Keywords(), u"ours"_s);
 }
 
+TEST_F(MergeCommand, ATitleWithControlCharactersStaysOnItsLine)
+{
+    const QString base = Save(u"base.qmp"_s, [](TQuillmarkDoc &) {});
+    const QString ours =
+        Save(u"ours.qmp"_s, [](TQuillmarkDoc &doc) { AddTopic(doc, 40, u"A\tB\x1b[2J"_s, u"o"_s); });
+    const QString theirs =
+        Save(u"theirs.qmp"_s, [](TQuillmarkDoc &doc) { AddTopic(doc, 40, u"T"_s, u"t"_s); });
+
+    const QmtoolResult result =
+        RunQmtool({u"merge"_s, base, ours, theirs, u"-o"_s, dir.filePath(u"out.qmp"_s)});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "conflict\ttopic 000040 A\\x09B\\x1B[2J\tadded on both sides\n1 conflict\n");
+}
+
 TEST_F(MergeCommand, AnUnreadableVersionLeavesTheOutputAlone)
 {
     const QString base = Save(u"base.qmp"_s, [](TQuillmarkDoc &) {});
