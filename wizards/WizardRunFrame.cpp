@@ -4,6 +4,7 @@
 #include "quillmarkdoc/QuillmarkDoc.h"
 #include "quillmarkdoc/QuillmarkDocStack.h"
 #include "todo/QMTToDo.h"
+#include "wizards/WizardStrings.h"
 
 #include <exception>
 
@@ -186,6 +187,7 @@ TWizardRunResult TWizardRunFrame::Run(TWizard &wizard, const QList<TQMTopic *> &
     } catch (const TRunCancelled &) {
         rollBack();
         result.Outcome = TWizardRunResult::roCancelled;
+        result.Error = WizardStrings::RunCancelled();
         result.Warnings = run.m_warnings;
         return result;
     } catch (const Exception &error) {

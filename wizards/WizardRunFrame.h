@@ -47,7 +47,7 @@ struct TWizardRunResult
         roNothingToDo, // no topic was checked
         roDone,
         roDeclined,  // a warning was answered No before anything changed
-        roCancelled, // rolled back
+        roCancelled, // rolled back; Error says so
         roFailed,    // rolled back; Error says why
     };
 

@@ -7,20 +7,6 @@
 
 namespace WizardStrings {
 
-// The words after the count in a run's summary.
-inline QString TopicsSorted()
-{
-    return QStringLiteral(" topics sorted");
-}
-inline QString HierarchiesGenerated()
-{
-    return QStringLiteral(" hierarchies generated");
-}
-inline QString DelphiLinksFixed()
-{
-    return QStringLiteral(" Delphi links fixed");
-}
-
 // The questions Move Topics asks before it touches a project whose contents
 // file sections it has never been tried on.
 inline QString ContentsLinksWarning()

@@ -112,9 +112,15 @@ TEST_F(RunFrame, ARunIsOneUndoStepWithASummaryAndTheTopicsToHighlight)
 // leaves no undo step behind either.
 TEST_F(RunFrame, AFailedRunIsRolledBackAlsoWithoutUndo)
 {
-    for (int undoSize : {0, 32}) {
-        SCOPED_TRACE(undoSize);
-        doc.SetUndoStackSize(undoSize);
+    struct Case
+    {
+        int undoSize;
+        int stackSize;
+    };
+    for (const Case c : {Case{0, 32}, Case{32, 32}, Case{32, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.undoSize << " " << c.stackSize);
+        doc.SetUndoStackSize(c.undoSize);
+        stack.SetMaxSize(c.stackSize);
         doc.SetModified(false);
         const QByteArray before = ProjectBytes(doc);
         TAppendWizard wizard(20);
@@ -142,6 +148,8 @@ TEST_F(RunFrame, CancelRollsTheRunBack)
     const TWizardRunResult result =
         TWizardRunFrame(doc, &stack, &toDos).Run(wizard, TopicsNumbered(doc, {10, 20, 30}), view);
     EXPECT_EQ(TWizardRunResult::roCancelled, result.Outcome);
+    EXPECT_EQ(QStringLiteral("The wizard was cancelled; the project is as it was before the run"),
+              result.Error);
     EXPECT_EQ(2, view.last);
     EXPECT_EQ(QString(), FirstDifference(before, ProjectBytes(doc)));
     ExpectProjectNumbering();
