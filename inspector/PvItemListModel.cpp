@@ -13,11 +13,9 @@ TPvItemListModel::TPvItemListModel(TPvItemList *list, QObject *parent)
     m_list->SetView(this);
 }
 
-TPvItemListModel::~TPvItemListModel()
-{
-    if (m_list->View() == this)
-        m_list->SetView(nullptr);
-}
+// The grid may already be gone (a widget destroys its grid before its child
+// objects), so the owner detaches the model, never the model itself.
+TPvItemListModel::~TPvItemListModel() = default;
 
 const QList<TPvItemProp *> &TPvItemListModel::Children(const TPvItemProp *parent) const
 {

@@ -21,6 +21,8 @@ public:
     // The entry's edit style, for the delegate.
     static constexpr int EditStyleRole = Qt::UserRole + 1;
 
+    // Attaches itself as the grid's view; whoever owns both detaches it
+    // (SetView(nullptr)) before the grid or the model goes.
     explicit TPvItemListModel(TPvItemList *list, QObject *parent = nullptr);
     ~TPvItemListModel() override;
 
