@@ -69,6 +69,14 @@ int TPvItemListModel::rowCount(const QModelIndex &parent) const
     return static_cast<int>(Children(ItemFromIndex(parent)).size());
 }
 
+bool TPvItemListModel::hasChildren(const QModelIndex &parent) const
+{
+    if (m_resetting || (parent.isValid() && parent.column() != 0))
+        return false;
+    const TPvItemProp *item = ItemFromIndex(parent);
+    return item ? item->Expandable() : rowCount() > 0;
+}
+
 int TPvItemListModel::columnCount(const QModelIndex &) const
 {
     return 1 + m_list->ValueColumnCount();
@@ -166,7 +174,7 @@ Qt::ItemFlags TPvItemListModel::flags(const QModelIndex &index) const
         result |= Qt::ItemIsEnabled;
     if (index.column() > 0 && m_list->CanEdit(item, index.column() - 1))
         result |= Qt::ItemIsEditable;
-    if (item->Items()->Count() == 0 && !item->Category())
+    if (item->Items()->Count() == 0 && !item->Category() && !item->Expandable())
         result |= Qt::ItemNeverHasChildren;
     return result;
 }
