@@ -143,7 +143,18 @@ void TPvItemList::BeginUpdate()
 
 void TPvItemList::EndUpdate()
 {
-    if (m_updateCount > 0 && --m_updateCount == 0 && m_view)
+    if (m_updateCount == 0)
+        return;
+    if (m_updateCount == 1 && !m_uncategorized.empty()) {
+        // Still inside the bracket, so the view hears of it all at once.
+        const std::vector<TPvItemProp *> pending = std::move(m_uncategorized);
+        m_uncategorized.clear();
+        for (TPvItemProp *item : pending) {
+            if (m_arrangeByCategory && item->Owner() == m_items.get() && !item->Category())
+                Categorize(item);
+        }
+    }
+    if (--m_updateCount == 0 && m_view)
         m_view->EndReset();
 }
 
@@ -361,6 +372,7 @@ void TPvItemList::RequestRescan()
 
 void TPvItemList::Forget(const TPvItemProp *item)
 {
+    std::erase(m_uncategorized, item);
     if (m_current == item) {
         m_current = nullptr;
         m_currentColumn = -1;

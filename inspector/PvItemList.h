@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // What the grid tells the view that shows it.
 class TPvItemListView
@@ -91,7 +92,10 @@ public:
     void SetValueColumnCount(int value);
 
     // Operations.
-    // A new entry at the top level, or under parent.
+    // A new entry at the top level, or under parent. While arranged by
+    // category, a new top-level entry goes under its heading at once, or,
+    // inside an update bracket, when the bracket closes (so the owner can
+    // finish setting it up first).
     TPvItemProp *AddItem(const QString &name, const QString &value = QString(),
                          TPvItemProp *parent = nullptr);
     // By full name, name by name along the path (category headings are
@@ -203,6 +207,9 @@ private:
     int m_updateCount = 0;
     int m_valueChanges = 0;
     bool m_valuesChanged = false;
+    // Top-level entries added inside an update bracket, to be categorized
+    // when it closes.
+    std::vector<TPvItemProp *> m_uncategorized;
     TPvItemProp *m_current = nullptr;
     int m_currentColumn = -1;
     TPvItemListView *m_view = nullptr;

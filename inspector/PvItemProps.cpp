@@ -303,8 +303,13 @@ TPvItemProp *TPvItemProps::InsertItem(int index, std::unique_ptr<TPvItemProp> it
     if (!item->m_items)
         item->m_items = std::make_unique<TPvItemProps>(m_list, added);
     m_items.insert(m_items.begin() + index, std::move(item));
-    if (m_list && !m_parent && m_list->ArrangeByCategory() && !added->Category())
-        m_list->Categorize(added);
+    if (m_list && !m_parent && m_list->ArrangeByCategory() && !added->Category()) {
+        // One bracket is this insertion's own.
+        if (m_list->UpdateCount() > 1)
+            m_list->m_uncategorized.push_back(added);
+        else
+            m_list->Categorize(added);
+    }
     return added;
 }
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -299,6 +300,34 @@ TEST_F(InspectorWindow, StringListEditorCommitsThroughTheChangeEvents)
     EXPECT_TRUE(events.isEmpty());
 }
 
+TEST_F(InspectorWindow, FontDialogChangesEveryInspectedFont)
+{
+    TSampleShape a;
+    TSampleShape b;
+    Inspector()->SetObjects({&a, &b});
+    int changes = 0;
+    Inspector()->OnPropertyChanged = [&](TPvInspector *, TPvItemProp *) { ++changes; };
+    auto *ellipsis = qobject_cast<TPvEllipsisEdit *>(Open(u"Font"_s));
+    ASSERT_NE(ellipsis, nullptr);
+    EXPECT_TRUE(ellipsis->Edit()->isReadOnly());
+    WhenDialogOpens([](QWidget *dialog) {
+        auto *fonts = qobject_cast<QFontDialog *>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        QFont chosen = fonts->currentFont();
+        chosen.setPointSize(14);
+        chosen.setItalic(true);
+        fonts->setCurrentFont(chosen);
+        fonts->accept();
+    });
+    QTest::mouseClick(ellipsis->Button(), Qt::LeftButton);
+    EXPECT_EQ(changes, 1);
+    for (const TSampleShape *shape : {&a, &b}) {
+        EXPECT_EQ(shape->Font()->Size(), 14);
+        EXPECT_TRUE(shape->Font()->Style().testFlag(fsItalic));
+    }
+    EXPECT_EQ(Cell(u"Font.Size"_s), u"14"_s);
+}
+
 TEST_F(InspectorWindow, IniPageEditsNameValuePairs)
 {
     TPvStringListEditor editor({svNormal, svINI});
@@ -369,6 +398,75 @@ TEST_F(InspectorWindow, StatusFontsOneColumnEach)
     Pick(color, u"clBlue"_s);
     EXPECT_EQ(fonts[0].Color(), clBlue);
     EXPECT_EQ(fonts[1].Color(), clRed);
+}
+
+// The free-form grid as the to-do page uses it: headings made beforehand keep
+// their order, values are stored by the grid and reported to the owner.
+TEST(ItemListEditorWindow, OwnersEntriesAreEditedInPlace)
+{
+    TPvItemListEditor grid;
+    grid.resize(300, 300);
+    QStringList errors;
+    grid.OnShowError = [&](const QString &message) { errors << message; };
+    TPvItemList *list = grid.List();
+    for (const QString &name : {u"Open"_s, u"Done"_s}) {
+        TPvItemProp *heading = list->AddItem(name);
+        heading->SetCategory(true);
+        heading->SetExpanded(true);
+    }
+    list->OnCategorize = [](TPvItemList *, TPvItemProp *item, const QString &, QString &category) {
+        category = item->Tag() ? u"Done"_s : u"Open"_s;
+    };
+    list->SetArrangeByCategory(true);
+    list->OnGetPickList = [](TPvItemList *, const QString &, QStringList &values) {
+        values << u"Low"_s << u"High"_s;
+    };
+    QStringList stored;
+    list->OnValidated = [&](TPvItemList *, TPvItemProp *item, int, const QString &value) {
+        stored << item->FullName() + u'=' + value;
+    };
+    list->OnValidate = [](TPvItemList *, TPvItemProp *, int, const QString &value) {
+        if (value.isEmpty())
+            throw Exception(u"A priority is needed"_s);
+    };
+    // Inside a bracket entries find their heading once they are set up.
+    list->BeginUpdate();
+    TPvItemProp *write = list->Items()->Add(u"Write manual"_s, u"Low"_s);
+    write->SetEditStyle(esPickList);
+    TPvItemProp *release = list->Items()->Add(u"Release"_s, u"High"_s);
+    release->SetTag(1);
+    release->SetReadOnly(true);
+    list->EndUpdate();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    QStringList rows;
+    for (const TPvItemProp *row : list->Rows())
+        rows << row->Caption();
+    EXPECT_EQ(rows, (QStringList{u"Open"_s, u"Write manual"_s, u"Done"_s, u"Release"_s}));
+
+    grid.EditCell(write);
+    auto *combo = qobject_cast<QComboBox *>(grid.CellEditor());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    combo->view()->setCurrentIndex(combo->model()->index(combo->findText(u"High"_s), 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_EQ(write->Value(), u"High"_s);
+    EXPECT_EQ(stored, QStringList{u"Write manual=High"_s});
+
+    // Emptied, the validator refuses and the value stays.
+    grid.EditCell(write);
+    combo = qobject_cast<QComboBox *>(grid.CellEditor());
+    ASSERT_NE(combo, nullptr);
+    combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(errors, QStringList{u"\"\" is not a valid property value: A priority is needed"_s});
+    EXPECT_EQ(write->Value(), u"High"_s);
+
+    grid.EditCell(release);
+    EXPECT_EQ(grid.CellEditor(), nullptr);
 }
 
 // With QM_SCREENSHOT_DIR set, leaves a picture of a topic's properties there:
