@@ -53,4 +53,16 @@ inline QString ToDoProblem()
     return QStringLiteral("to-do %1: %2");
 }
 
+// Why Sort Topic Text left a topic as it was; the first with what the
+// rich-text engine had to repair.
+inline QString TopicTextNotRead()
+{
+    return QStringLiteral("the text is left unsorted because it could not be read without repairs (%1)");
+}
+inline QString TopicTextNotSortable()
+{
+    return QStringLiteral(
+        "the text is left unsorted because its lines could not be moved without changing them");
+}
+
 } // namespace WizardStrings
