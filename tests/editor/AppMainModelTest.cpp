@@ -107,8 +107,9 @@ TEST_F(AppMainModel, QuerySaveFollowsTheAnswer)
         on.Answers = {c.answer};
         EXPECT_EQ(m->QuerySave(), c.expected);
         EXPECT_EQ(on.Questions.size(), c.edited ? 1 : 0);
-        if (c.edited)
+        if (c.edited) {
             EXPECT_EQ(on.Questions.first(), u"Help File has changed.  Do you wish to save your work?"_s);
+        }
         EXPECT_EQ(ReadBytes(file) != before, c.saved);
         EXPECT_EQ(m->IsModified(), c.edited && !c.saved);
     }

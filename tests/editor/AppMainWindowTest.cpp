@@ -116,8 +116,9 @@ TEST_F(AppMainWindow, MenusHoldEveryEntryInOrder)
     // Every entry has a hint for the status line.
     for (const QAction *menu : menus) {
         for (const QAction *action : menu->menu()->actions()) {
-            if (!action->isSeparator())
+            if (!action->isSeparator()) {
                 EXPECT_FALSE(action->statusTip().isEmpty()) << action->text().toStdString();
+            }
         }
     }
 }
