@@ -221,7 +221,8 @@ struct TFrame
     uint8_t uc = 1;
     TDest dest = TDest::Text;
     bool ignorable = false;
-    bool fresh = true; // nothing read in the group yet: \* may mark it
+    bool fresh = true;   // nothing read in the group yet: \* may mark it
+    bool result = false; // the group is a field's \fldrslt
     qsizetype emittedAtStart = 0;
     uint8_t pendingTab = 0;
 };
@@ -267,6 +268,9 @@ struct TTableLevel
     QVariantList defs, counts;
     QList<QList<TCellDef>> rowCells;
 };
+
+// The most fields around a text that it keeps the instructions of.
+constexpr int MaxFieldDepth = 64;
 
 // The most cells a row is read with; more go into its last one.
 constexpr int MaxTableCells = 256;
@@ -340,7 +344,8 @@ private:
         for (; field >= 0 && !m_fields[field].hadResult; field = m_fields[field].parent)
             m_fields[field].hadResult = true;
     }
-    void InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to);
+    void InsertRaw(const TCharProps &props, int field, const QByteArray &raw);
+    QByteArray KeptGroup(const TFrame &frame, qsizetype end) const;
     void FinishPicture(const TFrame &frame, qsizetype end);
     void PictureWord(TWord word, int param);
     void PictureChar(char16_t c);

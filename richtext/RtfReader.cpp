@@ -155,6 +155,7 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
     frame.start = pos;
     frame.ignorable = false;
     frame.fresh = true;
+    frame.result = false;
     frame.emittedAtStart = m_emitted;
     m_frames.push_back(std::move(frame));
 }
@@ -196,11 +197,11 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
         if (parent.dest == TDest::Field && parent.field == frame.field)
             break;
         if (frame.field >= 0 && !m_fields[frame.field].hadResult)
-            InsertRaw(parent.chars, parent.field, frame.start, end);
+            InsertRaw(parent.chars, parent.field, KeptGroup(frame, end));
         break;
     case TDest::Verbatim:
         if (parent.dest != TDest::Verbatim)
-            InsertRaw(parent.chars, parent.field, frame.start, end);
+            InsertRaw(parent.chars, parent.field, KeptGroup(frame, end));
         break;
     case TDest::Pn:
         if (parent.dest != TDest::Pn)
@@ -443,6 +444,7 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     case wFldrslt:
         if (f.dest == TDest::Field) {
             f.dest = TDest::Text;
+            f.result = true;
         } else {
             f.dest = TDest::Skip;
         }
@@ -957,6 +959,12 @@ template<class TSource> QTextCharFormat TParser<TSource>::FormatFor(const TCharP
     if (field >= 0) {
         format.setProperty(PropFieldInstruction, m_fields[field].instruction);
         format.setProperty(PropFieldId, m_fields[field].id);
+        QVariantList outer;
+        int depth = 0;
+        for (int f = m_fields[field].parent; f >= 0 && depth < MaxFieldDepth; f = m_fields[f].parent, ++depth)
+            outer = QVariantList{m_fields[f].id, m_fields[f].instruction} + outer;
+        if (!outer.isEmpty())
+            format.setProperty(PropFieldOuter, outer);
     }
     m_formatProps = props;
     m_formatField = field;

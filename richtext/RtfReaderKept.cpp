@@ -53,16 +53,36 @@ QByteArray CompleteGroup(QByteArray raw)
 }
 
 template<class TSource>
-void TParser<TSource>::InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to)
+void TParser<TSource>::InsertRaw(const TCharProps &props, int field, const QByteArray &raw)
 {
     MarkResult(field);
     QTextCharFormat format = FormatFor(props, field);
     format.setObjectType(RawObjectType);
-    format.setProperty(PropRawRtf, RawGroup(from, to));
+    format.setProperty(PropRawRtf, raw);
     InsertObject(format);
 }
 
-template void TParser<TByteSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype);
-template void TParser<TStringSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype);
+// A field's result group that turned out to be an object or picture is kept
+// without its \fldrslt: the writer writes it inside a result of its own.
+template<class TSource> QByteArray TParser<TSource>::KeptGroup(const TFrame &frame, qsizetype end) const
+{
+    QByteArray raw = RawGroup(frame.start, end);
+    if (!frame.result)
+        return raw;
+    qsizetype at = 1;
+    while (at < raw.size() && (raw.at(at) == '\r' || raw.at(at) == '\n'))
+        ++at;
+    if (!raw.mid(at).startsWith("\\fldrslt"))
+        return raw;
+    at += 8;
+    if (at < raw.size() && raw.at(at) == ' ')
+        ++at;
+    return "{" + raw.mid(at);
+}
+
+template void TParser<TByteSource>::InsertRaw(const TCharProps &, int, const QByteArray &);
+template void TParser<TStringSource>::InsertRaw(const TCharProps &, int, const QByteArray &);
+template QByteArray TParser<TByteSource>::KeptGroup(const TFrame &, qsizetype) const;
+template QByteArray TParser<TStringSource>::KeptGroup(const TFrame &, qsizetype) const;
 
 } // namespace RtfRead

@@ -27,13 +27,21 @@ struct TFontKey
     bool operator==(const TFontKey &) const = default;
 };
 
+struct TFieldRef
+{
+    int id = 0;
+    QByteArray instruction;
+
+    bool operator==(const TFieldRef &) const = default;
+};
+
 // What the writer needs to know about one character format.
 struct TRun
 {
     TCharProps props;
     bool ansi = true; // the font's bytes are Windows-1252
-    int fieldId = 0;
-    QByteArray instruction;
+    // The fields the run is the result of, outermost first.
+    QList<TFieldRef> fields;
     bool object = false;
     bool image = false;
     QByteArray raw;
@@ -81,8 +89,9 @@ private:
     void WriteObject(const TRun &run, int count);
     void WriteParaProps(const TParaProps &props);
     void WriteNumbering(const TParaProps &props);
-    void OpenField(const TRun &run);
+    void OpenField(const TFieldRef &field);
     void CloseField();
+    void ChangeFields(const QList<TFieldRef> &fields);
 
     bool InRange(const QTextBlock &block) const;
     void WriteParaStart(const TParaInfo &para);
@@ -110,10 +119,9 @@ private:
     QByteArray m_out;
     bool m_delimit = false;
     TCharProps m_state;
-    TCharProps m_fieldSaved;
-    int m_openField = 0;
-    QByteArray m_openInstruction;
-    int m_firstBlock = 0; // position of the block that holds m_from
+    QList<TFieldRef> m_openFields;
+    QList<TCharProps> m_fieldSaved; // the state before each open field
+    int m_firstBlock = 0;           // position of the block that holds m_from
     bool m_havePara = false;
     TParaProps m_lastPara;
 };
@@ -210,10 +218,14 @@ const TRun &TWriter::RunFor(int formatIndex, const QTextCharFormat &format)
     run.props.hidden = format.boolProperty(PropHidden);
     run.props.protect = format.boolProperty(PropProtected);
     if (format.hasProperty(PropFieldInstruction)) {
-        run.instruction = format.property(PropFieldInstruction).toByteArray();
-        run.fieldId = format.intProperty(PropFieldId);
-        if (run.instruction.isEmpty())
-            run.fieldId = 0;
+        const QVariantList outer = format.property(PropFieldOuter).toList();
+        for (qsizetype i = 0; i + 1 < outer.size(); i += 2)
+            run.fields.append(TFieldRef{outer[i].toInt(), outer[i + 1].toByteArray()});
+        // A field without an instruction is still a field: its result may
+        // be a group that only a field result keeps.
+        if (format.hasProperty(PropFieldId))
+            run.fields.append(TFieldRef{format.intProperty(PropFieldId),
+                                        format.property(PropFieldInstruction).toByteArray()});
     }
     if (format.isImageFormat()) {
         run.image = true;
@@ -511,25 +523,37 @@ void TWriter::WriteNumbering(const TParaProps &p)
     m_delimit = false;
 }
 
-void TWriter::OpenField(const TRun &run)
+void TWriter::OpenField(const TFieldRef &field)
 {
     m_out.append("{\\field");
-    m_out.append(run.instruction);
+    m_out.append(field.instruction);
     m_out.append("{\\fldrslt");
     m_delimit = true;
-    m_fieldSaved = m_state;
-    m_openField = run.fieldId;
-    m_openInstruction = run.instruction;
+    m_fieldSaved.append(m_state);
+    m_openFields.append(field);
 }
 
 void TWriter::CloseField()
 {
-    if (m_openField == 0)
+    if (m_openFields.isEmpty())
         return;
     m_out.append("}}");
     m_delimit = false;
-    m_state = m_fieldSaved;
-    m_openField = 0;
+    m_state = m_fieldSaved.takeLast();
+    m_openFields.removeLast();
+}
+
+// Closes the open fields that the next run is not in and opens those it is
+// in, so that the instructions of nested fields are all written.
+void TWriter::ChangeFields(const QList<TFieldRef> &fields)
+{
+    qsizetype common = 0;
+    while (common < fields.size() && common < m_openFields.size() && fields[common] == m_openFields[common])
+        ++common;
+    while (m_openFields.size() > common)
+        CloseField();
+    for (qsizetype i = common; i < fields.size(); ++i)
+        OpenField(fields[i]);
 }
 
 bool TWriter::InRange(const QTextBlock &block) const
@@ -593,11 +617,7 @@ void TWriter::WriteBlock(const QTextBlock &block, int nest, const char *end)
         if (start >= stop)
             continue;
         const TRun &run = RunFor(fragment.charFormatIndex(), fragment.charFormat());
-        if (run.fieldId != m_openField || (run.fieldId != 0 && run.instruction != m_openInstruction)) {
-            CloseField();
-            if (run.fieldId != 0)
-                OpenField(run);
-        }
+        ChangeFields(run.fields);
         ChangeTo(run.props);
         const QString text = fragment.text();
         const int offset = start - position;
@@ -608,7 +628,7 @@ void TWriter::WriteBlock(const QTextBlock &block, int nest, const char *end)
         for (int i = offset; i < offset + (stop - start); ++i)
             Char(text.at(i).unicode(), run.ansi);
     }
-    CloseField();
+    ChangeFields({});
     const QTextBlock next = block.next();
     if (end) {
         Word(end);

@@ -340,6 +340,41 @@ TEST(RtfReader, FieldInstructionIsWrittenBackAroundItsResult)
     EXPECT_FALSE(AttributesAt(again, 10).style.testFlag(fsUnderline));
 }
 
+TEST(RtfReader, NestedFieldsKeepEveryInstruction)
+{
+    const QByteArray fields =
+        "{\\field{\\*\\fldinst HYPERLINK \"#t\"}{\\fldrslt{\\field{\\*\\fldinst PAGEREF "
+        "t}{\\fldrslt 7}}}}";
+    TRichTextBuffer buffer;
+    buffer.LoadRtf(QByteArrayView(Wrap("page " + fields + " here")));
+    EXPECT_EQ(buffer.Text(), QStringLiteral("page 7 here"));
+    const QByteArray written = buffer.Rtf();
+    EXPECT_TRUE(
+        written.contains("{\\field{\\*\\fldinst HYPERLINK \"#t\"}{\\fldrslt{\\field{\\*\\fldinst PAGEREF "
+                         "t}{\\fldrslt"))
+        << written.constData();
+    TRichTextBuffer again;
+    again.LoadRtf(QByteArrayView(written));
+    EXPECT_EQ(again.Rtf(), written);
+}
+
+TEST(RtfReader, FieldWhoseResultIsAnObjectStaysAField)
+{
+    // Found by fuzzing: the object was written without its field and read
+    // back as nothing.
+    const QByteArray input = "{\\field{\\fldrslt\\object";
+    ASSERT_EQ(input.size(), 23);
+    TRichTextBuffer buffer;
+    buffer.LoadRtf(QByteArrayView(input));
+    EXPECT_EQ(buffer.Text(), QStringLiteral("\ufffc"));
+    const QByteArray written = buffer.Rtf();
+    EXPECT_TRUE(written.contains("{\\field{\\fldrslt\\f0\\fs24{\\object}}}")) << written.constData();
+    TRichTextBuffer again;
+    EXPECT_EQ(again.LoadRtf(QByteArrayView(written)), QStringList());
+    EXPECT_EQ(again.Text(), QStringLiteral("\ufffc"));
+    EXPECT_EQ(again.Rtf(), written);
+}
+
 struct TBadCase
 {
     const char *name;
