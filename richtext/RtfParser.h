@@ -346,6 +346,7 @@ private:
     }
     void InsertRaw(const TCharProps &props, int field, const QByteArray &raw);
     QByteArray KeptGroup(const TFrame &frame, qsizetype end) const;
+    QByteArray Reencode(const QByteArray &raw, const TFrame &frame) const;
     void FinishPicture(const TFrame &frame, qsizetype end);
     void PictureWord(TWord word, int param);
     void PictureChar(char16_t c);
@@ -459,7 +460,7 @@ private:
     TParaProps m_pendingPara;
     TCharProps m_pendingChars;
     bool m_sawFirstWord = false;
-    TCodePageDecoder m_decoder;
+    mutable TCodePageDecoder m_decoder;
 };
 
 } // namespace RtfRead

@@ -191,7 +191,7 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
         break;
     case TDest::FieldInst:
         if (parent.dest != TDest::FieldInst && frame.field >= 0)
-            m_fields[frame.field].instruction = RawGroup(frame.start, end);
+            m_fields[frame.field].instruction = KeptGroup(frame, end);
         break;
     case TDest::Field:
         if (parent.dest == TDest::Field && parent.field == frame.field)

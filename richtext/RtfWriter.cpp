@@ -515,8 +515,12 @@ void TWriter::WriteNumbering(const TParaProps &p)
         m_out.append("{\\");
         m_out.append(word);
         m_delimit = true;
+        // The reader takes the text in the font in force, which is the one
+        // written last (or the default font).
+        const TFontKey &font = m_fonts[m_state.font >= 0 ? m_state.font : 0];
+        const bool ansi = font.charset < 0 || CodePageForCharset(font.charset, 1252) == 1252;
         for (QChar c : *text)
-            Char(c.unicode(), true);
+            Char(c.unicode(), ansi);
         m_out.append('}');
     }
     m_out.append('}');

@@ -128,6 +128,64 @@ TEST(RtfReader, DocumentCodePageAppliesToFontsWithoutCharacterSet)
     EXPECT_EQ(ReadText("{\\rtf1\\ansi\\ansicpg77777 \\'e9}"), QStringLiteral("\u00e9"));
 }
 
+TEST(RtfReader, BytesACodePageDoesNotMapShowAsReplacementCharacters)
+{
+    EXPECT_EQ(ReadText("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0 Gothic;}}\\f0 a\\'80b}"),
+              QStringLiteral("a\ufffdb"));
+    EXPECT_EQ(ReadText("{\\rtf1\\ansi\\ansicpg1255{\\fonttbl{\\f0 David;}}\\f0 a\\'d9b}"),
+              QStringLiteral("a\ufffdb"));
+}
+
+// Found by fuzzing: the writer declares Windows-1252, so bytes of a kept group
+// read under another ANSI code page meant other characters when read again.
+TEST(RtfReader, KeptGroupsReadUnderAnotherCodePageMeanTheSameWhenWritten)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray instruction;
+        QByteArray written; // the instruction as written
+    } cases[] = {
+        {"raw byte of a character outside Windows-1252", "HYPERLINK \"\xe9\"", "HYPERLINK \"\\u1081?\""},
+        {"escaped byte of a character outside Windows-1252", "HYPERLINK \"\\'c8\"", "HYPERLINK \"\\u1048?\""},
+        {"byte of a character Windows-1252 has", "HYPERLINK \"\xa7\"", "HYPERLINK \"\\'a7\""},
+        {"bytes in a font with a character set of its own", "HYPERLINK {\\f1 \"\\'c8\"}",
+         "HYPERLINK {\\f1 \"\\'c8\"}"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 "
+                               "Times;}}\\f0 see {\\field{\\*\\fldinst " +
+                               c.instruction + "}{\\fldrslt link}}}";
+        TRichTextBuffer buffer;
+        buffer.LoadRtf(QByteArrayView(rtf));
+        const QByteArray written = buffer.Rtf();
+        EXPECT_TRUE(written.contains("{\\*\\fldinst " + c.written + "}")) << written.constData();
+        TRichTextBuffer again;
+        again.LoadRtf(QByteArrayView(written));
+        EXPECT_EQ(again.Rtf(), written);
+    }
+}
+
+// Found by fuzzing: the text around a number was written in Windows-1252
+// whatever the font the reader takes it in.
+TEST(RtfReader, NumberTextIsWrittenInTheCodePageOfItsFont)
+{
+    TRichTextBuffer buffer;
+    buffer.LoadRtf(QByteArrayView(
+        Wrap("\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxtb \\u228?}{\\pntxta )}}\\f1 one\\par two\\par ")));
+    auto prefix = [](const TRichTextBuffer &b) {
+        const QTextList *list = b.Document()->begin().textList();
+        return list ? list->format().numberPrefix() : QString();
+    };
+    ASSERT_EQ(prefix(buffer), QStringLiteral("\u00e4"));
+    const QByteArray written = buffer.Rtf();
+    TRichTextBuffer again;
+    again.LoadRtf(QByteArrayView(written));
+    EXPECT_EQ(prefix(again), QStringLiteral("\u00e4")) << written.constData();
+    EXPECT_EQ(again.Rtf(), written);
+}
+
 struct TFormatCase
 {
     const char *name;
