@@ -76,6 +76,7 @@ enum class TDest : uint8_t {
     Pn,
     PnTextBefore,
     PnTextAfter,
+    KeptDoc, // a group of the document kept as it is, written in the header
 };
 
 // Control words the reader acts on.
@@ -102,6 +103,7 @@ enum TWord : uint8_t {
     wPntxta,
     wPntxtb,
     wSkipDest,
+    wKeptDest, // a group of the document's header the engine keeps without showing it
     wF,
     wFcharset,
     wCpg,
@@ -345,6 +347,7 @@ private:
             m_fields[field].hadResult = true;
     }
     void InsertRaw(const TCharProps &props, int field, const QByteArray &raw);
+    QByteArray KeptRefs(const QByteArray &raw) const;
     QByteArray KeptGroup(const TFrame &frame, qsizetype end) const;
     QByteArray Reencode(const QByteArray &raw, const TFrame &frame) const;
     void FinishPicture(const TFrame &frame, qsizetype end);
@@ -441,6 +444,7 @@ private:
     QTextCharFormat m_format;
 
     std::vector<TField> m_fields;
+    QVariantList m_keptGroups;
     TPicture m_picture;
     int m_pnLevel = 0; // 1 bullet, 2 body, 3 continuation
     TNumbering m_pnStyle = TNumbering::None;

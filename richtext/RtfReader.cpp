@@ -139,6 +139,12 @@ template<class TSource> void TParser<TSource>::ParseRtf(qsizetype pos)
         else
             ApplyParagraph(m_haveFinalPara ? m_finalPara : Top().para);
     }
+    if (m_whole && !m_keptGroups.isEmpty()) {
+        QTextFrame *root = m_cursor.document()->rootFrame();
+        QTextFrameFormat format = root->frameFormat();
+        format.setProperty(PropKeptGroups, m_keptGroups);
+        root->setFrameFormat(format);
+    }
     m_cursor.endEditBlock();
 }
 
@@ -203,6 +209,10 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
         if (parent.dest != TDest::Verbatim)
             InsertRaw(parent.chars, parent.field, KeptGroup(frame, end));
         break;
+    case TDest::KeptDoc:
+        if (parent.dest != TDest::KeptDoc)
+            m_keptGroups.append(KeptRefs(KeptGroup(frame, end)));
+        break;
     case TDest::Pn:
         if (parent.dest != TDest::Pn)
             ClosePn(parent);
@@ -249,7 +259,7 @@ template<class TSource> qsizetype TParser<TSource>::ControlWord(qsizetype pos)
                     // escape is not read, so nothing was repaired.
                     const TDest d = Top().dest;
                     if (d != TDest::Skip && d != TDest::Verbatim && d != TDest::FieldInst &&
-                        d != TDest::Picture) {
+                        d != TDest::KeptDoc && d != TDest::Picture) {
                         Report(RichTextStrings::InvalidHexEscape().arg(at));
                         m_repairs.push_back({at, pos, m_wordEnd == at});
                     }
@@ -381,21 +391,23 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     f.ignorable = false;
     f.fresh = false;
     // Inside what is skipped or kept as it stands, no word means anything.
-    if (f.dest == TDest::Skip || f.dest == TDest::Verbatim || f.dest == TDest::FieldInst)
+    if (f.dest == TDest::Skip || f.dest == TDest::Verbatim || f.dest == TDest::FieldInst ||
+        f.dest == TDest::KeptDoc)
         return;
     // Tables, pictures and numbering hold no destinations of their own but
     // the numbering texts.
     const bool destination = word == wFonttbl || word == wColortbl || word == wPict || word == wField ||
                              word == wFldinst || word == wFldrslt || word == wVerbatimDest ||
                              word == wShppict || word == wPn || word == wPntxta || word == wPntxtb ||
-                             word == wSkipDest;
+                             word == wSkipDest || word == wKeptDest;
     if (destination && !IsTextDest(f.dest) &&
         !(f.dest == TDest::Pn && (word == wPntxta || word == wPntxtb))) {
         f.dest = TDest::Skip;
         return;
     }
     // A group kept whole must not have shown part of itself already.
-    if ((word == wPict || word == wField || word == wVerbatimDest) && m_emitted != f.emittedAtStart) {
+    if ((word == wPict || word == wField || word == wVerbatimDest || word == wKeptDest) &&
+        m_emitted != f.emittedAtStart) {
         f.dest = TDest::Skip;
         return;
     }
@@ -477,17 +489,24 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     case wSkipDest:
         f.dest = TDest::Skip;
         return;
+    case wKeptDest:
+        // Only a whole document has a header to keep them in.
+        f.dest = m_whole ? TDest::KeptDoc : TDest::Skip;
+        return;
     default:
         break;
     }
     if (ignorable && word == wUnknown) {
-        f.dest = TDest::Skip;
+        // Groups of the header that other programs add and this reader does
+        // not know are kept with the header.
+        f.dest = m_whole && m_emitted == 0 && m_frames.size() == 3 ? TDest::KeptDoc : TDest::Skip;
         return;
     }
     switch (f.dest) {
     case TDest::Skip:
     case TDest::Verbatim:
     case TDest::FieldInst:
+    case TDest::KeptDoc:
         return;
     case TDest::FontTable:
         switch (word) {

@@ -194,8 +194,81 @@ QByteArray TParser<TSource>::Reencode(const QByteArray &raw, const TFrame &frame
     return out;
 }
 
+// The font and colour numbers of a kept group of the header, as the fonts
+// and colours themselves ("\\f#F<name in hex>,<family>,<charset>;",
+// "\\cf#rrggbb"): the writer numbers its fonts and colours anew. Text "#"
+// right after a control word is escaped, so that it never reads as one.
+template<class TSource> QByteArray TParser<TSource>::KeptRefs(const QByteArray &raw) const
+{
+    static const char *const fontWords[] = {"f", "af", "pnf"};
+    static const char *const colorWords[] = {"cf",      "cb",      "highlight", "chcbpat", "chcfpat",
+                                             "cbpat",   "cfpat",   "brdrcf",    "clcbpat", "clcfpat",
+                                             "trcbpat", "trcfpat", "ulc",       "pncf"};
+    auto isOneOf = [](const QByteArray &name, const auto &words) {
+        return std::any_of(std::begin(words), std::end(words), [&](const char *w) { return name == w; });
+    };
+    QByteArray out;
+    out.reserve(raw.size() + raw.size() / 8);
+    const qsizetype n = raw.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = raw.at(i);
+        if (c != '\\' || i + 1 >= n) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (!std::isalpha(static_cast<unsigned char>(raw.at(i + 1)))) {
+            // \'hh and other symbols are copied whole.
+            const qsizetype length = raw.at(i + 1) == '\'' ? std::min<qsizetype>(4, n - i) : 2;
+            out += raw.mid(i, length);
+            i += length;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < n && std::isalpha(static_cast<unsigned char>(raw.at(j))))
+            ++j;
+        const QByteArray name = raw.mid(i + 1, j - i - 1);
+        const qsizetype digits = j;
+        if (j < n && raw.at(j) == '-')
+            ++j;
+        while (j < n && raw.at(j) >= '0' && raw.at(j) <= '9')
+            ++j;
+        const bool hasParam = j > digits && raw.at(j - 1) != '-';
+        const long long param = raw.mid(digits, std::min<qsizetype>(j - digits, 11)).toLongLong();
+        const bool space = j < n && raw.at(j) == ' ';
+        QByteArray word = raw.mid(i, j - i);
+        if (hasParam && isOneOf(name, fontWords)) {
+            const auto font = m_fonts.find(int(std::clamp<long long>(param, INT32_MIN, INT32_MAX)));
+            if (font != m_fonts.end())
+                word = "\\" + name + "#F" + font->second.name.toUtf8().toHex() + ',' +
+                       font->second.kind.toLatin1() + ',' + QByteArray::number(font->second.charset) + ';';
+        } else if (hasParam && isOneOf(name, colorWords) && param > 0 && param < m_colors.size() &&
+                   m_colors.at(param).isValid()) {
+            word = "\\" + name + m_colors.at(param).name(QColor::HexRgb).toLatin1();
+        }
+        out += word;
+        if (space) {
+            out += ' ';
+            ++j;
+        } else if (j < n && raw.at(j) == '#') {
+            out += "\\'23";
+            ++j;
+        }
+        if (name == "bin" && param > 0) {
+            const qsizetype count = std::min<qsizetype>(param, n - j);
+            out += raw.mid(j, count);
+            j += count;
+        }
+        i = j;
+    }
+    return out;
+}
+
 template void TParser<TByteSource>::InsertRaw(const TCharProps &, int, const QByteArray &);
 template void TParser<TStringSource>::InsertRaw(const TCharProps &, int, const QByteArray &);
+template QByteArray TParser<TByteSource>::KeptRefs(const QByteArray &) const;
+template QByteArray TParser<TStringSource>::KeptRefs(const QByteArray &) const;
 template QByteArray TParser<TByteSource>::KeptGroup(const TFrame &, qsizetype) const;
 template QByteArray TParser<TStringSource>::KeptGroup(const TFrame &, qsizetype) const;
 

@@ -11,6 +11,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <cctype>
 #include <unordered_map>
 #include <vector>
 
@@ -103,6 +104,7 @@ private:
     void WriteRowDef(const QByteArray &def);
     QByteArray RowDef(QTextTable *table, int row, int cells) const;
     void CollectTableColors(QTextFrame *frame);
+    void WriteKept(const QByteArray &kept);
 
     const QTextDocument &m_doc;
     const int m_from;
@@ -126,16 +128,33 @@ private:
     TParaProps m_lastPara;
 };
 
-// The colours of kept words ("\\clcbpat#ff0000"), one callback each with the
-// span of the "#rrggbb" and the colour.
-template<class F> void ForEachKeptColor(const QByteArray &words, F &&f)
+// The fonts and colours that kept words name as themselves, right after the
+// word ("\\clcbpat#ff0000", "\\f#F<name in hex>,<family>,<charset>;"): the
+// callback gets the span of the reference and the font or the colour.
+template<class F> void ForEachKeptRef(const QByteArray &words, F &&f)
 {
     for (qsizetype at = words.indexOf('#'); at >= 0; at = words.indexOf('#', at + 1)) {
-        if (at + 7 > words.size())
-            break;
-        const QColor color = QColor::fromString(QLatin1StringView(words.mid(at, 7)));
-        if (color.isValid())
-            f(at, color);
+        qsizetype letters = at;
+        while (letters > 0 && std::isalpha(static_cast<unsigned char>(words.at(letters - 1))))
+            --letters;
+        if (letters == at || letters == 0 || words.at(letters - 1) != '\\')
+            continue;
+        if (at + 1 < words.size() && words.at(at + 1) == 'F') {
+            const qsizetype end = words.indexOf(';', at);
+            if (end < 0)
+                break;
+            const QList<QByteArray> parts = words.mid(at + 2, end - at - 2).split(',');
+            if (parts.size() != 3)
+                continue;
+            TFontKey key{QString::fromUtf8(QByteArray::fromHex(parts[0])), QString::fromLatin1(parts[1]),
+                         parts[2].toInt()};
+            f(at, end + 1 - at, &key, QColor());
+            at = end;
+        } else if (at + 7 <= words.size()) {
+            const QColor color = QColor::fromString(QLatin1StringView(words.mid(at, 7)));
+            if (color.isValid())
+                f(at, qsizetype(7), nullptr, color);
+        }
     }
 }
 
@@ -758,14 +777,21 @@ void TWriter::WriteCell(const QTextTableCell &cell, int nest, bool asTable)
 
 void TWriter::WriteRowDef(const QByteArray &def)
 {
-    qsizetype at = 0;
-    ForEachKeptColor(def, [&](qsizetype colorAt, const QColor &color) {
-        m_out.append(QByteArrayView(def).sliced(at, colorAt - at));
-        m_out.append(QByteArray::number(ColorIndex(color)));
-        at = colorAt + 7;
-    });
-    m_out.append(QByteArrayView(def).sliced(at));
+    WriteKept(def);
     m_delimit = true;
+}
+
+// Kept words and groups with the fonts and colours they name by number in
+// this writer's tables.
+void TWriter::WriteKept(const QByteArray &kept)
+{
+    qsizetype at = 0;
+    ForEachKeptRef(kept, [&](qsizetype refAt, qsizetype length, const TFontKey *font, const QColor &color) {
+        m_out.append(QByteArrayView(kept).sliced(at, refAt - at));
+        m_out.append(QByteArray::number(font ? FontIndex(*font) : ColorIndex(color)));
+        at = refAt + length;
+    });
+    m_out.append(QByteArrayView(kept).sliced(at));
 }
 
 // The definition of a row the reader did not read (one added since): the
@@ -795,8 +821,10 @@ void TWriter::CollectTableColors(QTextFrame *frame)
         if (auto *table = qobject_cast<QTextTable *>(child)) {
             const QVariantList defs = table->format().property(PropTableRowDefs).toList();
             for (const QVariant &def : defs)
-                ForEachKeptColor(def.toByteArray(),
-                                 [&](qsizetype, const QColor &color) { ColorIndex(color); });
+                ForEachKeptRef(def.toByteArray(),
+                               [&](qsizetype, qsizetype, const TFontKey *font, const QColor &color) {
+                                   font ? FontIndex(*font) : ColorIndex(color);
+                               });
         }
         CollectTableColors(child);
     }
@@ -823,6 +851,13 @@ QByteArray TWriter::Run()
     if (m_fonts.empty())
         FontIndex(TFontKey{m_defaultFamily, QString(), -1});
     CollectTableColors(m_doc.rootFrame());
+    const QVariantList kept =
+        m_whole ? m_doc.rootFrame()->frameFormat().property(PropKeptGroups).toList() : QVariantList();
+    for (const QVariant &group : kept)
+        ForEachKeptRef(group.toByteArray(),
+                       [&](qsizetype, qsizetype, const TFontKey *font, const QColor &color) {
+                           font ? FontIndex(*font) : ColorIndex(color);
+                       });
 
     m_out.reserve(m_to - m_from + 512);
     m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl");
@@ -855,6 +890,9 @@ QByteArray TWriter::Run()
         }
         m_out.append("}");
     }
+    // The header's groups the reader kept, after the tables they refer to.
+    for (const QVariant &group : kept)
+        WriteKept(group.toByteArray());
     m_out.append("\\viewkind4\\uc1");
     m_delimit = true;
 

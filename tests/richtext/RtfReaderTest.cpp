@@ -379,6 +379,43 @@ TEST(RtfReader, GroupsItCannotShowAreKeptVerbatim)
     }
 }
 
+TEST(RtfReader, GroupsOfTheHeaderAreKeptAndWrittenAfterTheTables)
+{
+    // Fonts and colours are numbered anew by the writer: f2 (Courier) and
+    // colour 2 (blue) of the style sheet and header must still name them.
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f2\\fmodern\\fcharset0 "
+        "Courier;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+        "{\\stylesheet{\\s0\\f0\\fs20 Normal;}{\\s1\\f2\\cf2\\b Code #1;}}"
+        "{\\*\\generator Writer 1.0;}{\\info{\\title Help}{\\author me}}"
+        "{\\header\\pard\\f2\\cf2 Page header\\par}{\\footer\\pard\\qc Footer\\par}"
+        "\\pard\\f0\\cf1 Body{\\*\\do\\dobxcolumn{\\dptxbx{\\dptxbxtext\\pard box\\par}}}\\par}";
+    TRichTextBuffer buffer;
+    EXPECT_EQ(buffer.LoadRtf(QByteArrayView(rtf)), QStringList());
+    EXPECT_EQ(buffer.Text(), QStringLiteral("Body\ufffc"));
+    const QByteArray written = buffer.Rtf();
+    // The body uses Arial and red, so Courier and blue come after them.
+    const QByteArray header = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern\\fcharset0 Courier;}}\r\n"
+                              "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                              "{\\stylesheet{\\s0\\f0\\fs20 Normal;}{\\s1\\f1\\cf2\\b Code #1;}}"
+                              "{\\*\\generator Writer 1.0;}{\\info{\\title Help}{\\author me}}"
+                              "{\\header\\pard\\f1\\cf2 Page header\\par}{\\footer\\pard\\qc Footer\\par}"
+                              "\\viewkind4";
+    EXPECT_TRUE(written.contains(header)) << written.constData();
+    EXPECT_TRUE(written.contains("{\\*\\do\\dobxcolumn{\\dptxbx{\\dptxbxtext\\pard box\\par}}}"))
+        << written.constData();
+    TRichTextBuffer again;
+    EXPECT_EQ(again.LoadRtf(QByteArrayView(written)), QStringList());
+    EXPECT_EQ(again.Rtf(), written);
+
+    // Pasted RTF brings no header into the text it is pasted in.
+    TRichTextBuffer target;
+    target.SetPlainText(QStringLiteral("xy"));
+    target.SetSelection(1, 0);
+    target.SetSelRtf(QByteArrayView(rtf));
+    EXPECT_FALSE(target.Rtf().contains("stylesheet"));
+}
+
 TEST(RtfReader, FieldInstructionIsWrittenBackAroundItsResult)
 {
     const QByteArray field =
