@@ -59,6 +59,21 @@ void MergeEmptyCells(QTextTable *table, int row, int column, int rows, int colum
     table->mergeCells(row, column, rows, columns);
 }
 
+// Qt copies a column's width constraint for each column it adds, and reads
+// past the list when the list has fewer entries than the table has columns:
+// keep one entry per column.
+void AppendColumns(QTextTable *table, int count)
+{
+    QTextTableFormat format = table->format();
+    QList<QTextLength> widths = format.columnWidthConstraints();
+    if (!widths.isEmpty() && widths.size() != table->columns()) {
+        widths.resize(table->columns());
+        format.setColumnWidthConstraints(widths);
+        table->setFormat(format);
+    }
+    table->appendColumns(count);
+}
+
 } // namespace
 
 template<class TSource>
@@ -71,6 +86,10 @@ bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, in
         m_tableBorder = false;
         return true;
     }
+    // Words of a row without its \trowd still make a definition that reads
+    // back as it was.
+    if (def.words.isEmpty() && (word == wCellx || word == wUnknown))
+        def.words = "\\trowd";
     if (word == wCellx) {
         def.cell.right = Clamp(param, -MaxTwips, 5 * MaxTwips);
         def.words += "\\cellx" + QByteArray::number(def.cell.right);
@@ -200,7 +219,7 @@ template<class TSource> void TParser<TSource>::PositionCell(TTableLevel &t)
 {
     t.cell = std::min(t.cell, MaxTableCells - 1);
     if (t.table->columns() <= t.cell)
-        t.table->appendColumns(t.cell + 1 - t.table->columns());
+        AppendColumns(t.table, t.cell + 1 - t.table->columns());
     m_cursor.setPosition(t.table->cellAt(t.row, t.cell).firstPosition());
     t.positioned = true;
     m_list = nullptr;
@@ -251,7 +270,7 @@ template<class TSource> void TParser<TSource>::FinishRow(TTableLevel &t, const T
     QTextTable *table = t.table;
     const int columns = std::max(t.cells, int(def.cells.size()));
     if (table->columns() < columns)
-        table->appendColumns(columns - table->columns());
+        AppendColumns(table, columns - table->columns());
     t.defs.append(def.words);
     t.counts.append(t.cells);
     t.rowCells.append(def.cells);
@@ -298,6 +317,7 @@ template<class TSource> void TParser<TSource>::FinishRow(TTableLevel &t, const T
         changed = true;
     }
     if (changed) {
+        widths.resize(table->columns());
         format.setColumnWidthConstraints(widths);
         table->setFormat(format);
     }

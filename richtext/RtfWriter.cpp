@@ -720,7 +720,9 @@ void TWriter::WriteTable(QTextTable *table, int nest)
                 cells = column + 1;
         }
         QByteArray def = row < defs.size() ? defs[row].toByteArray() : QByteArray();
-        if (def.isEmpty() || def.count("\\cellx") < cells)
+        // A row as read keeps its definition, even one with fewer \\cellx than
+        // cells: adding any would change how the row reads back.
+        if (def.isEmpty())
             def = RowDef(table, row, cells);
         if (nest == 1) {
             WriteRowDef(def);
