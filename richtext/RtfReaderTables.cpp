@@ -39,20 +39,20 @@ bool IsColorWord(const char *name)
 
 // Merges cells for the view when that changes nothing the writer writes:
 // the cells merged into the first are empty, not merged with others yet, and
-// their paragraph has the format of the first cell's (which a merge may
-// leave in the first cell).
+// their paragraph has the format of the first cell's last one (which a
+// merge may leave there, and in which the writer writes merged cells).
 void MergeEmptyCells(QTextTable *table, int row, int column, int rows, int columns)
 {
     if (row + rows > table->rows() || column + columns > table->columns())
         return;
-    const QTextBlockFormat first = table->cellAt(row, column).firstCursorPosition().blockFormat();
+    const QTextBlockFormat last = table->cellAt(row, column).lastCursorPosition().blockFormat();
     for (int r = row; r < row + rows; ++r) {
         for (int c = column; c < column + columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c || cell.rowSpan() != 1 || cell.columnSpan() != 1)
                 return;
             if ((r != row || c != column) && (cell.lastPosition() != cell.firstPosition() ||
-                                              cell.firstCursorPosition().blockFormat() != first))
+                                              cell.firstCursorPosition().blockFormat() != last))
                 return;
         }
     }
@@ -328,7 +328,8 @@ template<class TSource> void TParser<TSource>::FinishRow(TTableLevel &t, const T
         int span = 1;
         while (c + span < def.cells.size() && def.cells[c + span].hMerge == 2)
             ++span;
-        if (span > 1)
+        // Cells the row did not end are not written, so never merged.
+        if (span > 1 && c + span <= t.cells)
             MergeEmptyCells(table, t.row, c, 1, span);
         c += span - 1;
     }
@@ -350,8 +351,10 @@ template<class TSource> void TParser<TSource>::LeaveTable()
             if (t.rowCells[r][c].vMerge != 1)
                 continue;
             int span = 1;
+            if (c >= t.counts[r].toInt())
+                continue;
             while (r + span < t.rowCells.size() && c < t.rowCells[r + span].size() &&
-                   t.rowCells[r + span][c].vMerge == 2)
+                   c < t.counts[r + span].toInt() && t.rowCells[r + span][c].vMerge == 2)
                 ++span;
             if (span > 1)
                 MergeEmptyCells(table, r, c, span, 1);

@@ -736,12 +736,12 @@ void TWriter::WriteTable(QTextTable *table, int nest)
                 continue;
             }
             // A cell merged into another one is written empty, in the format
-            // of the paragraph before it, so that it merges again when read.
-            if (!m_havePara || m_lastPara.nest != nest) {
-                TParaInfo para;
-                para.props.nest = nest;
-                WriteParaStart(para);
-            }
+            // of the other one's last paragraph, so that it merges again when read.
+            TParaInfo para = ParaFor(table->cellAt(row, column).lastCursorPosition().block());
+            para.itemText.clear();
+            para.props.numbering = TNumbering::None;
+            para.props.nest = nest;
+            WriteParaStart(para);
             Word(cellEnd);
             m_out.append("\r\n");
             m_delimit = false;
