@@ -464,6 +464,7 @@ private:
     TParaProps m_pendingPara;
     TCharProps m_pendingChars;
     bool m_sawFirstWord = false;
+    qsizetype m_documentStart = 0; // where the document's own group opens
     mutable TCodePageDecoder m_decoder;
 };
 

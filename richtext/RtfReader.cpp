@@ -78,6 +78,7 @@ template<class TSource> void TParser<TSource>::ReadPlainText()
 
 template<class TSource> void TParser<TSource>::ParseRtf(qsizetype pos)
 {
+    m_documentStart = pos;
     const qsizetype n = m_src.Size();
     m_cursor.beginEditBlock();
     while (pos < n) {
@@ -388,6 +389,7 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     }
 
     const bool ignorable = f.ignorable;
+    const bool first = f.fresh;
     f.ignorable = false;
     f.fresh = false;
     // Inside what is skipped or kept as it stands, no word means anything.
@@ -490,7 +492,11 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         f.dest = TDest::Skip;
         return;
     case wKeptDest:
-        // Only a whole document has a header to keep them in.
+        // Only a whole document has a header to keep them in, and only a
+        // group's first word makes it one of the header's groups; elsewhere
+        // (the document's own group, say) the word is ignored.
+        if (!first || f.start == m_documentStart)
+            return;
         f.dest = m_whole ? TDest::KeptDoc : TDest::Skip;
         return;
     default:
