@@ -79,8 +79,14 @@ void AppendColumns(QTextTable *table, int count)
 template<class TSource>
 bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, int param)
 {
+    // Only the text's own words define rows: not those of a field's
+    // instruction group before its \\fldinst, say, which is kept and written
+    // as it is.
+    if (Top().dest != TDest::Text)
+        return false;
     TRowDef &def = m_rowDefs[std::clamp(Top().para.nest, 1, MaxTableDepth)];
     if (word == wTrowd) {
+        ++m_emitted;
         def = TRowDef();
         def.words = "\\trowd";
         m_tableBorder = false;
@@ -91,6 +97,7 @@ bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, in
     if (def.words.isEmpty() && (word == wCellx || word == wUnknown))
         def.words = "\\trowd";
     if (word == wCellx) {
+        ++m_emitted;
         def.cell.right = Clamp(param, -MaxTwips, 5 * MaxTwips);
         def.words += "\\cellx" + QByteArray::number(def.cell.right);
         if (def.cells.size() < MaxTableCells)
@@ -143,6 +150,9 @@ bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, in
              !Is(name, "brsp"))
         def.borders = true;
 
+    // A group that defined rows is not kept whole afterwards: its words
+    // would be written twice.
+    ++m_emitted;
     def.words += '\\';
     def.words += name;
     if (IsColorWord(name) && param > 0 && m_colors.value(param).isValid()) {
