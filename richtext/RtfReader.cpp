@@ -159,6 +159,9 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
         return;
     }
     TFrame frame = Top();
+    // A group inside is something read: a destination word after it no
+    // longer makes its group a destination.
+    Top().fresh = false;
     frame.start = pos;
     frame.ignorable = false;
     frame.fresh = true;
