@@ -256,6 +256,7 @@ struct TRowDef
     int left = 0;  // \trleft
     uint8_t align = 0;
     bool borders = false;
+    bool border = false; // the border words that follow describe a cell's or row's border
 };
 
 // A table being read, at one depth.
@@ -452,7 +453,6 @@ private:
 
     std::vector<TTableLevel> m_tables;
     std::vector<TRowDef> m_rowDefs = std::vector<TRowDef>(MaxTableDepth + 1);
-    bool m_tableBorder = false; // the border words that follow describe a cell's or row's border
 
     QPointer<QTextList> m_list;
     QTextBlock m_listBlock;

@@ -89,7 +89,7 @@ bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, in
         ++m_emitted;
         def = TRowDef();
         def.words = "\\trowd";
-        m_tableBorder = false;
+        def.border = false;
         return true;
     }
     // Words of a row without its \trowd still make a definition that reads
@@ -103,7 +103,7 @@ bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, in
         if (def.cells.size() < MaxTableCells)
             def.cells.append(def.cell);
         def.cell = TCellDef();
-        m_tableBorder = false;
+        def.border = false;
         return true;
     }
     if (word != wUnknown)
@@ -111,13 +111,13 @@ bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, in
     if (Is(name, "brdrt") || Is(name, "brdrb") || Is(name, "brdrl") || Is(name, "brdrr") ||
         Is(name, "brdrbtw") || Is(name, "brdrbar") || Is(name, "box")) {
         // A paragraph's border, which the engine does not keep.
-        m_tableBorder = false;
+        def.border = false;
         return false;
     }
     const bool border = StartsWith(name, "brdr") || Is(name, "brsp");
     if (IsRowWord(name))
-        m_tableBorder = std::strstr(name, "brdr") != nullptr;
-    else if (!border || !m_tableBorder)
+        def.border = std::strstr(name, "brdr") != nullptr;
+    else if (!border || !def.border)
         return false;
 
     if (Is(name, "trgaph"))
