@@ -226,6 +226,7 @@ struct TFrame
     bool fresh = true;   // nothing read in the group yet: \* may mark it
     bool result = false; // the group is a field's \fldrslt
     qsizetype emittedAtStart = 0;
+    qsizetype keptAtStart = 0; // header groups kept before the group
     uint8_t pendingTab = 0;
 };
 
@@ -464,7 +465,7 @@ private:
     TParaProps m_pendingPara;
     TCharProps m_pendingChars;
     bool m_sawFirstWord = false;
-    qsizetype m_documentStart = 0; // where the document's own group opens
+    qsizetype m_documentStart = -1; // where the document's own group opens, when it starts with \rtf
     mutable TCodePageDecoder m_decoder;
 };
 

@@ -78,7 +78,6 @@ template<class TSource> void TParser<TSource>::ReadPlainText()
 
 template<class TSource> void TParser<TSource>::ParseRtf(qsizetype pos)
 {
-    m_documentStart = pos;
     const qsizetype n = m_src.Size();
     m_cursor.beginEditBlock();
     while (pos < n) {
@@ -167,6 +166,7 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
     frame.fresh = true;
     frame.result = false;
     frame.emittedAtStart = m_emitted;
+    frame.keptAtStart = m_keptGroups.size();
     m_frames.push_back(std::move(frame));
 }
 
@@ -372,6 +372,8 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         m_sawFirstWord = true;
         if (word != wRtf)
             Report(RichTextStrings::MissingRtfHeader());
+        else
+            m_documentStart = f.start;
     }
 
     // \bin is data in every destination.
@@ -410,11 +412,15 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         f.dest = TDest::Skip;
         return;
     }
-    // A group kept whole must not have shown part of itself already.
-    if ((word == wPict || word == wField || word == wVerbatimDest || word == wKeptDest) &&
-        m_emitted != f.emittedAtStart) {
-        f.dest = TDest::Skip;
-        return;
+    if (word == wPict || word == wField || word == wVerbatimDest || word == wKeptDest) {
+        // The document's own group is none of these.
+        if (f.start == m_documentStart)
+            return;
+        // A group kept whole must not have shown or kept part of itself already.
+        if (m_emitted != f.emittedAtStart || m_keptGroups.size() != f.keptAtStart) {
+            f.dest = TDest::Skip;
+            return;
+        }
     }
 
     // Destinations.
@@ -498,7 +504,7 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         // Only a whole document has a header to keep them in, and only a
         // group's first word makes it one of the header's groups; elsewhere
         // (the document's own group, say) the word is ignored.
-        if (!first || f.start == m_documentStart)
+        if (!first)
             return;
         f.dest = m_whole ? TDest::KeptDoc : TDest::Skip;
         return;
