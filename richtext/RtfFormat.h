@@ -25,7 +25,8 @@ enum : int {
     PropDoubleUnderline,                                  // bool, \uldb (drawn as a single line)
     PropFieldInstruction,                                 // QByteArray, the {\*\fldinst ...} group as read
     PropFieldId,                                          // int, tells adjacent fields apart
-    PropRawRtf,                                           // QByteArray, a group kept unchanged
+    PropFieldOuter, // QVariantList: id and instruction of each field around this one, outermost first
+    PropRawRtf,     // QByteArray, a group kept unchanged
     // Block format properties.
     PropLineSpacing,         // int, \sl
     PropLineSpacingMultiple, // int, \slmult

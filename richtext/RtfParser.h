@@ -76,6 +76,7 @@ enum class TDest : uint8_t {
     Pn,
     PnTextBefore,
     PnTextAfter,
+    KeptDoc, // a group of the document kept as it is, written in the header
 };
 
 // Control words the reader acts on.
@@ -102,6 +103,7 @@ enum TWord : uint8_t {
     wPntxta,
     wPntxtb,
     wSkipDest,
+    wKeptDest, // a group of the document's header the engine keeps without showing it
     wF,
     wFcharset,
     wCpg,
@@ -221,8 +223,10 @@ struct TFrame
     uint8_t uc = 1;
     TDest dest = TDest::Text;
     bool ignorable = false;
-    bool fresh = true; // nothing read in the group yet: \* may mark it
+    bool fresh = true;   // nothing read in the group yet: \* may mark it
+    bool result = false; // the group is a field's \fldrslt
     qsizetype emittedAtStart = 0;
+    qsizetype keptAtStart = 0; // header groups kept before the group
     uint8_t pendingTab = 0;
 };
 
@@ -253,6 +257,7 @@ struct TRowDef
     int left = 0;  // \trleft
     uint8_t align = 0;
     bool borders = false;
+    bool border = false; // the border words that follow describe a cell's or row's border
 };
 
 // A table being read, at one depth.
@@ -267,6 +272,9 @@ struct TTableLevel
     QVariantList defs, counts;
     QList<QList<TCellDef>> rowCells;
 };
+
+// The most fields around a text that it keeps the instructions of.
+constexpr int MaxFieldDepth = 64;
 
 // The most cells a row is read with; more go into its last one.
 constexpr int MaxTableCells = 256;
@@ -340,7 +348,10 @@ private:
         for (; field >= 0 && !m_fields[field].hadResult; field = m_fields[field].parent)
             m_fields[field].hadResult = true;
     }
-    void InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to);
+    void InsertRaw(const TCharProps &props, int field, const QByteArray &raw);
+    QByteArray KeptRefs(const QByteArray &raw) const;
+    QByteArray KeptGroup(const TFrame &frame, qsizetype end) const;
+    QByteArray Reencode(const QByteArray &raw, const TFrame &frame) const;
     void FinishPicture(const TFrame &frame, qsizetype end);
     void PictureWord(TWord word, int param);
     void PictureChar(char16_t c);
@@ -435,6 +446,7 @@ private:
     QTextCharFormat m_format;
 
     std::vector<TField> m_fields;
+    QVariantList m_keptGroups;
     TPicture m_picture;
     int m_pnLevel = 0; // 1 bullet, 2 body, 3 continuation
     TNumbering m_pnStyle = TNumbering::None;
@@ -442,7 +454,6 @@ private:
 
     std::vector<TTableLevel> m_tables;
     std::vector<TRowDef> m_rowDefs = std::vector<TRowDef>(MaxTableDepth + 1);
-    bool m_tableBorder = false; // the border words that follow describe a cell's or row's border
 
     QPointer<QTextList> m_list;
     QTextBlock m_listBlock;
@@ -454,7 +465,8 @@ private:
     TParaProps m_pendingPara;
     TCharProps m_pendingChars;
     bool m_sawFirstWord = false;
-    TCodePageDecoder m_decoder;
+    qsizetype m_documentStart = -1; // where the document's own group opens, when it starts with \rtf
+    mutable TCodePageDecoder m_decoder;
 };
 
 } // namespace RtfRead

@@ -139,6 +139,12 @@ template<class TSource> void TParser<TSource>::ParseRtf(qsizetype pos)
         else
             ApplyParagraph(m_haveFinalPara ? m_finalPara : Top().para);
     }
+    if (m_whole && !m_keptGroups.isEmpty()) {
+        QTextFrame *root = m_cursor.document()->rootFrame();
+        QTextFrameFormat format = root->frameFormat();
+        format.setProperty(PropKeptGroups, m_keptGroups);
+        root->setFrameFormat(format);
+    }
     m_cursor.endEditBlock();
 }
 
@@ -152,10 +158,15 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
         return;
     }
     TFrame frame = Top();
+    // A group inside is something read: a destination word after it no
+    // longer makes its group a destination.
+    Top().fresh = false;
     frame.start = pos;
     frame.ignorable = false;
     frame.fresh = true;
+    frame.result = false;
     frame.emittedAtStart = m_emitted;
+    frame.keptAtStart = m_keptGroups.size();
     m_frames.push_back(std::move(frame));
 }
 
@@ -190,17 +201,21 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
         break;
     case TDest::FieldInst:
         if (parent.dest != TDest::FieldInst && frame.field >= 0)
-            m_fields[frame.field].instruction = RawGroup(frame.start, end);
+            m_fields[frame.field].instruction = KeptGroup(frame, end);
         break;
     case TDest::Field:
         if (parent.dest == TDest::Field && parent.field == frame.field)
             break;
         if (frame.field >= 0 && !m_fields[frame.field].hadResult)
-            InsertRaw(parent.chars, parent.field, frame.start, end);
+            InsertRaw(parent.chars, parent.field, KeptGroup(frame, end));
         break;
     case TDest::Verbatim:
         if (parent.dest != TDest::Verbatim)
-            InsertRaw(parent.chars, parent.field, frame.start, end);
+            InsertRaw(parent.chars, parent.field, KeptGroup(frame, end));
+        break;
+    case TDest::KeptDoc:
+        if (parent.dest != TDest::KeptDoc)
+            m_keptGroups.append(KeptRefs(KeptGroup(frame, end)));
         break;
     case TDest::Pn:
         if (parent.dest != TDest::Pn)
@@ -248,7 +263,7 @@ template<class TSource> qsizetype TParser<TSource>::ControlWord(qsizetype pos)
                     // escape is not read, so nothing was repaired.
                     const TDest d = Top().dest;
                     if (d != TDest::Skip && d != TDest::Verbatim && d != TDest::FieldInst &&
-                        d != TDest::Picture) {
+                        d != TDest::KeptDoc && d != TDest::Picture) {
                         Report(RichTextStrings::InvalidHexEscape().arg(at));
                         m_repairs.push_back({at, pos, m_wordEnd == at});
                     }
@@ -357,6 +372,8 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         m_sawFirstWord = true;
         if (word != wRtf)
             Report(RichTextStrings::MissingRtfHeader());
+        else
+            m_documentStart = f.start;
     }
 
     // \bin is data in every destination.
@@ -377,26 +394,33 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     }
 
     const bool ignorable = f.ignorable;
+    const bool first = f.fresh;
     f.ignorable = false;
     f.fresh = false;
     // Inside what is skipped or kept as it stands, no word means anything.
-    if (f.dest == TDest::Skip || f.dest == TDest::Verbatim || f.dest == TDest::FieldInst)
+    if (f.dest == TDest::Skip || f.dest == TDest::Verbatim || f.dest == TDest::FieldInst ||
+        f.dest == TDest::KeptDoc)
         return;
     // Tables, pictures and numbering hold no destinations of their own but
     // the numbering texts.
     const bool destination = word == wFonttbl || word == wColortbl || word == wPict || word == wField ||
                              word == wFldinst || word == wFldrslt || word == wVerbatimDest ||
                              word == wShppict || word == wPn || word == wPntxta || word == wPntxtb ||
-                             word == wSkipDest;
+                             word == wSkipDest || word == wKeptDest;
     if (destination && !IsTextDest(f.dest) &&
         !(f.dest == TDest::Pn && (word == wPntxta || word == wPntxtb))) {
         f.dest = TDest::Skip;
         return;
     }
-    // A group kept whole must not have shown part of itself already.
-    if ((word == wPict || word == wField || word == wVerbatimDest) && m_emitted != f.emittedAtStart) {
-        f.dest = TDest::Skip;
-        return;
+    if (word == wPict || word == wField || word == wVerbatimDest || word == wKeptDest) {
+        // The document's own group is none of these.
+        if (f.start == m_documentStart)
+            return;
+        // A group kept whole must not have shown or kept part of itself already.
+        if (m_emitted != f.emittedAtStart || m_keptGroups.size() != f.keptAtStart) {
+            f.dest = TDest::Skip;
+            return;
+        }
     }
 
     // Destinations.
@@ -443,6 +467,7 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     case wFldrslt:
         if (f.dest == TDest::Field) {
             f.dest = TDest::Text;
+            f.result = true;
         } else {
             f.dest = TDest::Skip;
         }
@@ -475,17 +500,28 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     case wSkipDest:
         f.dest = TDest::Skip;
         return;
+    case wKeptDest:
+        // Only a whole document has a header to keep them in, and only a
+        // group's first word makes it one of the header's groups; elsewhere
+        // (the document's own group, say) the word is ignored.
+        if (!first)
+            return;
+        f.dest = m_whole ? TDest::KeptDoc : TDest::Skip;
+        return;
     default:
         break;
     }
     if (ignorable && word == wUnknown) {
-        f.dest = TDest::Skip;
+        // Groups of the header that other programs add and this reader does
+        // not know are kept with the header.
+        f.dest = m_whole && m_emitted == 0 && m_frames.size() == 3 ? TDest::KeptDoc : TDest::Skip;
         return;
     }
     switch (f.dest) {
     case TDest::Skip:
     case TDest::Verbatim:
     case TDest::FieldInst:
+    case TDest::KeptDoc:
         return;
     case TDest::FontTable:
         switch (word) {
@@ -957,6 +993,12 @@ template<class TSource> QTextCharFormat TParser<TSource>::FormatFor(const TCharP
     if (field >= 0) {
         format.setProperty(PropFieldInstruction, m_fields[field].instruction);
         format.setProperty(PropFieldId, m_fields[field].id);
+        QVariantList outer;
+        int depth = 0;
+        for (int f = m_fields[field].parent; f >= 0 && depth < MaxFieldDepth; f = m_fields[f].parent, ++depth)
+            outer = QVariantList{m_fields[f].id, m_fields[f].instruction} + outer;
+        if (!outer.isEmpty())
+            format.setProperty(PropFieldOuter, outer);
     }
     m_formatProps = props;
     m_formatField = field;

@@ -17,7 +17,7 @@ template<class TSource> void TParser<TSource>::FinishPicture(const TFrame &frame
         QImage image;
         image.loadFromData(m_picture.data, m_picture.kind == 1 ? "PNG" : "JPEG");
         if (!image.isNull()) {
-            const QByteArray raw = RawGroup(frame.start, end);
+            const QByteArray raw = KeptGroup(frame, end);
             const QString name =
                 QStringLiteral("rtfpict:") +
                 QString::fromLatin1(QCryptographicHash::hash(raw, QCryptographicHash::Md5).toHex());
@@ -42,7 +42,7 @@ template<class TSource> void TParser<TSource>::FinishPicture(const TFrame &frame
         Report(RichTextStrings::UnreadablePicture());
     }
     m_picture = TPicture();
-    InsertRaw(parent.chars, parent.field, frame.start, end);
+    InsertRaw(parent.chars, parent.field, KeptGroup(frame, end));
 }
 
 template void TParser<TByteSource>::FinishPicture(const TFrame &, qsizetype);

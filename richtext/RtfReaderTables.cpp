@@ -39,24 +39,39 @@ bool IsColorWord(const char *name)
 
 // Merges cells for the view when that changes nothing the writer writes:
 // the cells merged into the first are empty, not merged with others yet, and
-// their paragraph has the format of the first cell's (which a merge may
-// leave in the first cell).
+// their paragraph has the format of the first cell's last one (which a
+// merge may leave there, and in which the writer writes merged cells).
 void MergeEmptyCells(QTextTable *table, int row, int column, int rows, int columns)
 {
     if (row + rows > table->rows() || column + columns > table->columns())
         return;
-    const QTextBlockFormat first = table->cellAt(row, column).firstCursorPosition().blockFormat();
+    const QTextBlockFormat last = table->cellAt(row, column).lastCursorPosition().blockFormat();
     for (int r = row; r < row + rows; ++r) {
         for (int c = column; c < column + columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c || cell.rowSpan() != 1 || cell.columnSpan() != 1)
                 return;
             if ((r != row || c != column) && (cell.lastPosition() != cell.firstPosition() ||
-                                              cell.firstCursorPosition().blockFormat() != first))
+                                              cell.firstCursorPosition().blockFormat() != last))
                 return;
         }
     }
     table->mergeCells(row, column, rows, columns);
+}
+
+// Qt copies a column's width constraint for each column it adds, and reads
+// past the list when the list has fewer entries than the table has columns:
+// keep one entry per column.
+void AppendColumns(QTextTable *table, int count)
+{
+    QTextTableFormat format = table->format();
+    QList<QTextLength> widths = format.columnWidthConstraints();
+    if (!widths.isEmpty() && widths.size() != table->columns()) {
+        widths.resize(table->columns());
+        format.setColumnWidthConstraints(widths);
+        table->setFormat(format);
+    }
+    table->appendColumns(count);
 }
 
 } // namespace
@@ -64,20 +79,31 @@ void MergeEmptyCells(QTextTable *table, int row, int column, int rows, int colum
 template<class TSource>
 bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, int param)
 {
+    // Only the text's own words define rows: not those of a field's
+    // instruction group before its \\fldinst, say, which is kept and written
+    // as it is.
+    if (Top().dest != TDest::Text)
+        return false;
     TRowDef &def = m_rowDefs[std::clamp(Top().para.nest, 1, MaxTableDepth)];
     if (word == wTrowd) {
+        ++m_emitted;
         def = TRowDef();
         def.words = "\\trowd";
-        m_tableBorder = false;
+        def.border = false;
         return true;
     }
+    // Words of a row without its \trowd still make a definition that reads
+    // back as it was.
+    if (def.words.isEmpty() && (word == wCellx || word == wUnknown))
+        def.words = "\\trowd";
     if (word == wCellx) {
+        ++m_emitted;
         def.cell.right = Clamp(param, -MaxTwips, 5 * MaxTwips);
         def.words += "\\cellx" + QByteArray::number(def.cell.right);
         if (def.cells.size() < MaxTableCells)
             def.cells.append(def.cell);
         def.cell = TCellDef();
-        m_tableBorder = false;
+        def.border = false;
         return true;
     }
     if (word != wUnknown)
@@ -85,13 +111,13 @@ bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, in
     if (Is(name, "brdrt") || Is(name, "brdrb") || Is(name, "brdrl") || Is(name, "brdrr") ||
         Is(name, "brdrbtw") || Is(name, "brdrbar") || Is(name, "box")) {
         // A paragraph's border, which the engine does not keep.
-        m_tableBorder = false;
+        def.border = false;
         return false;
     }
     const bool border = StartsWith(name, "brdr") || Is(name, "brsp");
     if (IsRowWord(name))
-        m_tableBorder = std::strstr(name, "brdr") != nullptr;
-    else if (!border || !m_tableBorder)
+        def.border = std::strstr(name, "brdr") != nullptr;
+    else if (!border || !def.border)
         return false;
 
     if (Is(name, "trgaph"))
@@ -124,6 +150,9 @@ bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, in
              !Is(name, "brsp"))
         def.borders = true;
 
+    // A group that defined rows is not kept whole afterwards: its words
+    // would be written twice.
+    ++m_emitted;
     def.words += '\\';
     def.words += name;
     if (IsColorWord(name) && param > 0 && m_colors.value(param).isValid()) {
@@ -200,7 +229,7 @@ template<class TSource> void TParser<TSource>::PositionCell(TTableLevel &t)
 {
     t.cell = std::min(t.cell, MaxTableCells - 1);
     if (t.table->columns() <= t.cell)
-        t.table->appendColumns(t.cell + 1 - t.table->columns());
+        AppendColumns(t.table, t.cell + 1 - t.table->columns());
     m_cursor.setPosition(t.table->cellAt(t.row, t.cell).firstPosition());
     t.positioned = true;
     m_list = nullptr;
@@ -251,7 +280,7 @@ template<class TSource> void TParser<TSource>::FinishRow(TTableLevel &t, const T
     QTextTable *table = t.table;
     const int columns = std::max(t.cells, int(def.cells.size()));
     if (table->columns() < columns)
-        table->appendColumns(columns - table->columns());
+        AppendColumns(table, columns - table->columns());
     t.defs.append(def.words);
     t.counts.append(t.cells);
     t.rowCells.append(def.cells);
@@ -298,6 +327,7 @@ template<class TSource> void TParser<TSource>::FinishRow(TTableLevel &t, const T
         changed = true;
     }
     if (changed) {
+        widths.resize(table->columns());
         format.setColumnWidthConstraints(widths);
         table->setFormat(format);
     }
@@ -308,7 +338,8 @@ template<class TSource> void TParser<TSource>::FinishRow(TTableLevel &t, const T
         int span = 1;
         while (c + span < def.cells.size() && def.cells[c + span].hMerge == 2)
             ++span;
-        if (span > 1)
+        // Cells the row did not end are not written, so never merged.
+        if (span > 1 && c + span <= t.cells)
             MergeEmptyCells(table, t.row, c, 1, span);
         c += span - 1;
     }
@@ -330,8 +361,10 @@ template<class TSource> void TParser<TSource>::LeaveTable()
             if (t.rowCells[r][c].vMerge != 1)
                 continue;
             int span = 1;
+            if (c >= t.counts[r].toInt())
+                continue;
             while (r + span < t.rowCells.size() && c < t.rowCells[r + span].size() &&
-                   t.rowCells[r + span][c].vMerge == 2)
+                   c < t.counts[r + span].toInt() && t.rowCells[r + span][c].vMerge == 2)
                 ++span;
             if (span > 1)
                 MergeEmptyCells(table, r, c, span, 1);

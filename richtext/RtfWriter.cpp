@@ -11,6 +11,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <cctype>
 #include <unordered_map>
 #include <vector>
 
@@ -27,13 +28,21 @@ struct TFontKey
     bool operator==(const TFontKey &) const = default;
 };
 
+struct TFieldRef
+{
+    int id = 0;
+    QByteArray instruction;
+
+    bool operator==(const TFieldRef &) const = default;
+};
+
 // What the writer needs to know about one character format.
 struct TRun
 {
     TCharProps props;
     bool ansi = true; // the font's bytes are Windows-1252
-    int fieldId = 0;
-    QByteArray instruction;
+    // The fields the run is the result of, outermost first.
+    QList<TFieldRef> fields;
     bool object = false;
     bool image = false;
     QByteArray raw;
@@ -81,8 +90,9 @@ private:
     void WriteObject(const TRun &run, int count);
     void WriteParaProps(const TParaProps &props);
     void WriteNumbering(const TParaProps &props);
-    void OpenField(const TRun &run);
+    void OpenField(const TFieldRef &field);
     void CloseField();
+    void ChangeFields(const QList<TFieldRef> &fields);
 
     bool InRange(const QTextBlock &block) const;
     void WriteParaStart(const TParaInfo &para);
@@ -94,6 +104,7 @@ private:
     void WriteRowDef(const QByteArray &def);
     QByteArray RowDef(QTextTable *table, int row, int cells) const;
     void CollectTableColors(QTextFrame *frame);
+    void WriteKept(const QByteArray &kept);
 
     const QTextDocument &m_doc;
     const int m_from;
@@ -110,24 +121,40 @@ private:
     QByteArray m_out;
     bool m_delimit = false;
     TCharProps m_state;
-    TCharProps m_fieldSaved;
-    int m_openField = 0;
-    QByteArray m_openInstruction;
-    int m_firstBlock = 0; // position of the block that holds m_from
+    QList<TFieldRef> m_openFields;
+    QList<TCharProps> m_fieldSaved; // the state before each open field
+    int m_firstBlock = 0;           // position of the block that holds m_from
     bool m_havePara = false;
     TParaProps m_lastPara;
 };
 
-// The colours of kept words ("\\clcbpat#ff0000"), one callback each with the
-// span of the "#rrggbb" and the colour.
-template<class F> void ForEachKeptColor(const QByteArray &words, F &&f)
+// The fonts and colours that kept words name as themselves, right after the
+// word ("\\clcbpat#ff0000", "\\f#F<name in hex>,<family>,<charset>;"): the
+// callback gets the span of the reference and the font or the colour.
+template<class F> void ForEachKeptRef(const QByteArray &words, F &&f)
 {
     for (qsizetype at = words.indexOf('#'); at >= 0; at = words.indexOf('#', at + 1)) {
-        if (at + 7 > words.size())
-            break;
-        const QColor color = QColor::fromString(QLatin1StringView(words.mid(at, 7)));
-        if (color.isValid())
-            f(at, color);
+        qsizetype letters = at;
+        while (letters > 0 && std::isalpha(static_cast<unsigned char>(words.at(letters - 1))))
+            --letters;
+        if (letters == at || letters == 0 || words.at(letters - 1) != '\\')
+            continue;
+        if (at + 1 < words.size() && words.at(at + 1) == 'F') {
+            const qsizetype end = words.indexOf(';', at);
+            if (end < 0)
+                break;
+            const QList<QByteArray> parts = words.mid(at + 2, end - at - 2).split(',');
+            if (parts.size() != 3)
+                continue;
+            TFontKey key{QString::fromUtf8(QByteArray::fromHex(parts[0])), QString::fromLatin1(parts[1]),
+                         parts[2].toInt()};
+            f(at, end + 1 - at, &key, QColor());
+            at = end;
+        } else if (at + 7 <= words.size()) {
+            const QColor color = QColor::fromString(QLatin1StringView(words.mid(at, 7)));
+            if (color.isValid())
+                f(at, qsizetype(7), nullptr, color);
+        }
     }
 }
 
@@ -210,10 +237,14 @@ const TRun &TWriter::RunFor(int formatIndex, const QTextCharFormat &format)
     run.props.hidden = format.boolProperty(PropHidden);
     run.props.protect = format.boolProperty(PropProtected);
     if (format.hasProperty(PropFieldInstruction)) {
-        run.instruction = format.property(PropFieldInstruction).toByteArray();
-        run.fieldId = format.intProperty(PropFieldId);
-        if (run.instruction.isEmpty())
-            run.fieldId = 0;
+        const QVariantList outer = format.property(PropFieldOuter).toList();
+        for (qsizetype i = 0; i + 1 < outer.size(); i += 2)
+            run.fields.append(TFieldRef{outer[i].toInt(), outer[i + 1].toByteArray()});
+        // A field without an instruction is still a field: its result may
+        // be a group that only a field result keeps.
+        if (format.hasProperty(PropFieldId))
+            run.fields.append(TFieldRef{format.intProperty(PropFieldId),
+                                        format.property(PropFieldInstruction).toByteArray()});
     }
     if (format.isImageFormat()) {
         run.image = true;
@@ -503,33 +534,49 @@ void TWriter::WriteNumbering(const TParaProps &p)
         m_out.append("{\\");
         m_out.append(word);
         m_delimit = true;
+        // The reader takes the text in the font in force, which is the one
+        // written last (or the default font).
+        const TFontKey &font = m_fonts[m_state.font >= 0 ? m_state.font : 0];
+        const bool ansi = font.charset < 0 || CodePageForCharset(font.charset, 1252) == 1252;
         for (QChar c : *text)
-            Char(c.unicode(), true);
+            Char(c.unicode(), ansi);
         m_out.append('}');
     }
     m_out.append('}');
     m_delimit = false;
 }
 
-void TWriter::OpenField(const TRun &run)
+void TWriter::OpenField(const TFieldRef &field)
 {
     m_out.append("{\\field");
-    m_out.append(run.instruction);
+    m_out.append(field.instruction);
     m_out.append("{\\fldrslt");
     m_delimit = true;
-    m_fieldSaved = m_state;
-    m_openField = run.fieldId;
-    m_openInstruction = run.instruction;
+    m_fieldSaved.append(m_state);
+    m_openFields.append(field);
 }
 
 void TWriter::CloseField()
 {
-    if (m_openField == 0)
+    if (m_openFields.isEmpty())
         return;
     m_out.append("}}");
     m_delimit = false;
-    m_state = m_fieldSaved;
-    m_openField = 0;
+    m_state = m_fieldSaved.takeLast();
+    m_openFields.removeLast();
+}
+
+// Closes the open fields that the next run is not in and opens those it is
+// in, so that the instructions of nested fields are all written.
+void TWriter::ChangeFields(const QList<TFieldRef> &fields)
+{
+    qsizetype common = 0;
+    while (common < fields.size() && common < m_openFields.size() && fields[common] == m_openFields[common])
+        ++common;
+    while (m_openFields.size() > common)
+        CloseField();
+    for (qsizetype i = common; i < fields.size(); ++i)
+        OpenField(fields[i]);
 }
 
 bool TWriter::InRange(const QTextBlock &block) const
@@ -593,11 +640,7 @@ void TWriter::WriteBlock(const QTextBlock &block, int nest, const char *end)
         if (start >= stop)
             continue;
         const TRun &run = RunFor(fragment.charFormatIndex(), fragment.charFormat());
-        if (run.fieldId != m_openField || (run.fieldId != 0 && run.instruction != m_openInstruction)) {
-            CloseField();
-            if (run.fieldId != 0)
-                OpenField(run);
-        }
+        ChangeFields(run.fields);
         ChangeTo(run.props);
         const QString text = fragment.text();
         const int offset = start - position;
@@ -608,7 +651,7 @@ void TWriter::WriteBlock(const QTextBlock &block, int nest, const char *end)
         for (int i = offset; i < offset + (stop - start); ++i)
             Char(text.at(i).unicode(), run.ansi);
     }
-    CloseField();
+    ChangeFields({});
     const QTextBlock next = block.next();
     if (end) {
         Word(end);
@@ -677,7 +720,9 @@ void TWriter::WriteTable(QTextTable *table, int nest)
                 cells = column + 1;
         }
         QByteArray def = row < defs.size() ? defs[row].toByteArray() : QByteArray();
-        if (def.isEmpty() || def.count("\\cellx") < cells)
+        // A row as read keeps its definition, even one with fewer \\cellx than
+        // cells: adding any would change how the row reads back.
+        if (def.isEmpty())
             def = RowDef(table, row, cells);
         if (nest == 1) {
             WriteRowDef(def);
@@ -691,12 +736,12 @@ void TWriter::WriteTable(QTextTable *table, int nest)
                 continue;
             }
             // A cell merged into another one is written empty, in the format
-            // of the paragraph before it, so that it merges again when read.
-            if (!m_havePara || m_lastPara.nest != nest) {
-                TParaInfo para;
-                para.props.nest = nest;
-                WriteParaStart(para);
-            }
+            // of the other one's last paragraph, so that it merges again when read.
+            TParaInfo para = ParaFor(table->cellAt(row, column).lastCursorPosition().block());
+            para.itemText.clear();
+            para.props.numbering = TNumbering::None;
+            para.props.nest = nest;
+            WriteParaStart(para);
             Word(cellEnd);
             m_out.append("\r\n");
             m_delimit = false;
@@ -734,14 +779,21 @@ void TWriter::WriteCell(const QTextTableCell &cell, int nest, bool asTable)
 
 void TWriter::WriteRowDef(const QByteArray &def)
 {
-    qsizetype at = 0;
-    ForEachKeptColor(def, [&](qsizetype colorAt, const QColor &color) {
-        m_out.append(QByteArrayView(def).sliced(at, colorAt - at));
-        m_out.append(QByteArray::number(ColorIndex(color)));
-        at = colorAt + 7;
-    });
-    m_out.append(QByteArrayView(def).sliced(at));
+    WriteKept(def);
     m_delimit = true;
+}
+
+// Kept words and groups with the fonts and colours they name by number in
+// this writer's tables.
+void TWriter::WriteKept(const QByteArray &kept)
+{
+    qsizetype at = 0;
+    ForEachKeptRef(kept, [&](qsizetype refAt, qsizetype length, const TFontKey *font, const QColor &color) {
+        m_out.append(QByteArrayView(kept).sliced(at, refAt - at));
+        m_out.append(QByteArray::number(font ? FontIndex(*font) : ColorIndex(color)));
+        at = refAt + length;
+    });
+    m_out.append(QByteArrayView(kept).sliced(at));
 }
 
 // The definition of a row the reader did not read (one added since): the
@@ -771,8 +823,10 @@ void TWriter::CollectTableColors(QTextFrame *frame)
         if (auto *table = qobject_cast<QTextTable *>(child)) {
             const QVariantList defs = table->format().property(PropTableRowDefs).toList();
             for (const QVariant &def : defs)
-                ForEachKeptColor(def.toByteArray(),
-                                 [&](qsizetype, const QColor &color) { ColorIndex(color); });
+                ForEachKeptRef(def.toByteArray(),
+                               [&](qsizetype, qsizetype, const TFontKey *font, const QColor &color) {
+                                   font ? FontIndex(*font) : ColorIndex(color);
+                               });
         }
         CollectTableColors(child);
     }
@@ -799,6 +853,13 @@ QByteArray TWriter::Run()
     if (m_fonts.empty())
         FontIndex(TFontKey{m_defaultFamily, QString(), -1});
     CollectTableColors(m_doc.rootFrame());
+    const QVariantList kept =
+        m_whole ? m_doc.rootFrame()->frameFormat().property(PropKeptGroups).toList() : QVariantList();
+    for (const QVariant &group : kept)
+        ForEachKeptRef(group.toByteArray(),
+                       [&](qsizetype, qsizetype, const TFontKey *font, const QColor &color) {
+                           font ? FontIndex(*font) : ColorIndex(color);
+                       });
 
     m_out.reserve(m_to - m_from + 512);
     m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl");
@@ -831,6 +892,9 @@ QByteArray TWriter::Run()
         }
         m_out.append("}");
     }
+    // The header's groups the reader kept, after the tables they refer to.
+    for (const QVariant &group : kept)
+        WriteKept(group.toByteArray());
     m_out.append("\\viewkind4\\uc1");
     m_delimit = true;
 
