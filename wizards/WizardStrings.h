@@ -7,6 +7,12 @@
 
 namespace WizardStrings {
 
+// The words after the count in Sort Topic Text's summary.
+inline QString TopicsSorted()
+{
+    return QStringLiteral(" topics sorted");
+}
+
 // The questions Move Topics asks before it touches a project whose contents
 // file sections it has never been tried on.
 inline QString ContentsLinksWarning()
