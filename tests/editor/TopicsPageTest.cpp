@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
@@ -381,4 +382,48 @@ TEST_F(TopicsPage, ANewStatusJoinsTheProject)
     EXPECT_EQ(window->Doc()->Statuses()->Count(), statuses + 1);
     inspector->OnValidate(inspector, status, 0, u"reviewed"_s);
     EXPECT_EQ(window->Doc()->Statuses()->Count(), statuses + 1);
+}
+
+TEST_F(TopicsPage, SortingTheSelectedLinesIsAnEditOfTheTopic)
+{
+    window->Doc()->SetUndoStackSize(10);
+    Click(2);
+    const int typedIn = Current()->TopicID();
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, u"pear"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, u"apple"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, u"fig"_s);
+    window->UpdateActions();
+    EXPECT_FALSE(Action(u"SortAscending1")->isEnabled());
+    editor->selectAll();
+    Run(u"SortAscending1");
+    EXPECT_EQ(editor->Buffer().Text(), u"apple\rfig\rpear"_s);
+    Run(u"SortDescending1");
+    EXPECT_EQ(editor->Buffer().Text(), u"pear\rfig\rapple"_s);
+    Click(3);
+    EXPECT_EQ(PlainText(window->Doc()->Topics()->FindTopic(typedIn)->Text()->ToQStringList()),
+              u"pear\rfig\rapple"_s);
+}
+
+TEST_F(TopicsPage, TheHistoryDropDowns)
+{
+    for (int row : {1, 4, 8}) {
+        Click(row);
+        page->History().Push(Current()->TopicID(), 0);
+    }
+    Click(12);
+    const int last = Current()->TopicID();
+    emit page->BackMenu()->aboutToShow();
+    // Nearest first: the three recorded topics.
+    ASSERT_EQ(page->BackMenu()->actions().size(), 3);
+    EXPECT_EQ(page->BackMenu()->actions().at(2)->text(), window->Doc()->Topics()->Items(1)->Title());
+    page->BackMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(list->currentRow(), 1);
+    emit page->ForwardMenu()->aboutToShow();
+    ASSERT_EQ(page->ForwardMenu()->actions().size(), 3);
+    page->ForwardMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(Current()->TopicID(), last);
 }
