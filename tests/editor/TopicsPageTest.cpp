@@ -427,3 +427,20 @@ TEST_F(TopicsPage, TheHistoryDropDowns)
     page->ForwardMenu()->actions().at(2)->trigger();
     EXPECT_EQ(Current()->TopicID(), last);
 }
+
+TEST_F(TopicsPage, WithNoTopicSelectedTheEditGoesToTheCurrentTopic)
+{
+    Click(6);
+    const int current = Current()->TopicID();
+    // Ctrl-click takes the only selected entry out of the selection.
+    Click(6, Qt::ControlModifier);
+    EXPECT_EQ(window->Doc()->Topics()->SelectedCount(), 0);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_TRUE(editor->isEnabled());
+    Type(u" with nothing selected"_s);
+    Click(9);
+    Save();
+    const QMap<int, QStringList> saved = TopicTexts(project);
+    EXPECT_TRUE(PlainText(saved.value(current)).endsWith(u" with nothing selected"_s));
+    ExpectOthersUnchanged(saved, {current});
+}
