@@ -277,6 +277,7 @@ TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, Q
 TfrmQuillmarkAppMain::~TfrmQuillmarkAppMain()
 {
     m_updateTimer->stop();
+    m_topicsPage->ForgetModel();
     const QRect bounds = isMaximized() || isMinimized() ? normalGeometry() : geometry();
     m_model->WritePreferencesFile(m_preferencesFileName, bounds.top(), bounds.left(), bounds.width(),
                                   bounds.height());

@@ -192,11 +192,15 @@ void TTopicsPage::SetModel(TAppMainModel *model, IAppMainView *view)
             statuses.Add()->SetText(value);
     };
     inspector->OnPropertyChanging = [this](TPvInspector *, TPvItemProp *) {
+        if (!m_model)
+            return;
         CommitIfModified();
         PushTopicSnapshot(*m_model);
         m_model->DetachDocEvents(false);
     };
     inspector->OnPropertyChanged = [this](TPvInspector *, TPvItemProp *item) {
+        if (!m_model)
+            return;
         const bool title = item && item->Name() == QLatin1String("Title");
         m_model->AttachDocEvents();
         m_model->RefreshViews();
@@ -814,7 +818,7 @@ void TTopicsPage::UndoTopicChangeExecute()
 
 void TTopicsPage::SortLinesExecute(bool ascending)
 {
-    if (!CanSortLines())
+    if (!m_model || !CanSortLines())
         return;
     PushTopicSnapshot(*m_model);
     TRichTextBuffer &buffer = m_editor->Buffer();

@@ -40,6 +40,13 @@ public:
 
     // The model whose document the page shows; set once by the window.
     void SetModel(TAppMainModel *model, IAppMainView *view);
+    // The window lets go of its model before its widgets: from then on the
+    // page touches no document.
+    void ForgetModel()
+    {
+        m_model = nullptr;
+        m_view = nullptr;
+    }
 
     QListWidget *lbTopics() const { return m_lbTopics; }
     QLineEdit *edSearch() const { return m_edSearch; }

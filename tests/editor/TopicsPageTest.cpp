@@ -444,3 +444,22 @@ TEST_F(TopicsPage, WithNoTopicSelectedTheEditGoesToTheCurrentTopic)
     EXPECT_TRUE(PlainText(saved.value(current)).endsWith(u" with nothing selected"_s));
     ExpectOthersUnchanged(saved, {current});
 }
+
+TEST_F(TopicsPage, AnInspectorChangeIsAnUndoableTopicChange)
+{
+    window->Doc()->SetUndoStackSize(10);
+    Click(4);
+    TQMTopic *topic = Current();
+    const QString before = topic->Title();
+    TPvInspector *inspector = page->TopicInspector()->Inspector();
+    TPvItemProp *title = inspector->FindItem(u"Title"_s);
+    ASSERT_NE(title, nullptr);
+    inspector->CommitValue(title, 0, u"Renamed in the grid"_s);
+    EXPECT_EQ(Current()->Title(), u"Renamed in the grid"_s);
+    EXPECT_TRUE(list->item(4)->text().contains(u"Renamed in the grid"_s));
+    EXPECT_FALSE(window->Model().DocEventsDetached());
+    Run(u"UndoTopicChange1");
+    EXPECT_EQ(Current()->Title(), before);
+    EXPECT_TRUE(list->item(4)->text().contains(before));
+    EXPECT_EQ(list->currentRow(), 4);
+}
