@@ -118,8 +118,8 @@ TTopicsPage::TTopicsPage(QWidget *parent)
     textLayout->addWidget(m_editor, 1);
     right->addWidget(m_gbProperties);
     right->addWidget(m_gbText);
-    right->setStretchFactor(0, 1);
-    right->setStretchFactor(1, 2);
+    right->setStretchFactor(0, 2);
+    right->setStretchFactor(1, 3);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(left);
