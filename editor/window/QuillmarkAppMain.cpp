@@ -541,7 +541,7 @@ void TfrmQuillmarkAppMain::UpdateTopicActions()
     set(u"DeleteTopics1", current);
     set(u"CopyTopic1", current);
     set(u"CopyTopics1", current);
-    set(u"PasteTopics1", topics && Doc()->CanPaste({cftTopic, cftTopicInfo}));
+    set(u"PasteTopics1", topics && page->CanPasteTopics());
     set(u"FirstTopic1", topics && page->CanGoEarlier());
     set(u"PreviousTopic1", topics && page->CanGoEarlier());
     set(u"NextTopic1", topics && page->CanGoLater());

@@ -10,8 +10,10 @@
 #include "textutil/RichTextHelpers.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelection>
 #include <QLabel>
@@ -137,6 +139,10 @@ TTopicsPage::TTopicsPage(QWidget *parent)
     connect(m_backMenu, &QMenu::aboutToShow, this, [this] { FillHistoryMenu(m_backMenu, true); });
     connect(m_forwardMenu, &QMenu::aboutToShow, this, [this] { FillHistoryMenu(m_forwardMenu, false); });
 
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        m_canPasteTopics.reset();
+        emit StateChanged();
+    });
     connect(m_edSearch, &QLineEdit::textChanged, this, &TTopicsPage::SearchChanged);
     connect(m_cbSortByID, &QCheckBox::toggled, this, &TTopicsPage::SortBoxToggled);
     connect(m_cbProtectAll, &QCheckBox::toggled, this, &TTopicsPage::ProtectAllToggled);
@@ -619,6 +625,15 @@ bool TTopicsPage::CanSortLines() const
     return m_editor->isEnabled() && m_editor->textCursor().hasSelection();
 }
 
+bool TTopicsPage::CanPasteTopics() const
+{
+    if (!Doc())
+        return false;
+    if (!m_canPasteTopics)
+        m_canPasteTopics = Doc()->CanPaste({cftTopic, cftTopicInfo});
+    return *m_canPasteTopics;
+}
+
 void TTopicsPage::InsertTopicExecute()
 {
     TQuillmarkDoc *doc = Doc();
@@ -697,7 +712,8 @@ void TTopicsPage::CopyTopicsExecute()
 void TTopicsPage::PasteTopicsExecute()
 {
     TQuillmarkDoc *doc = Doc();
-    if (!doc || !doc->CanPaste({cftTopic, cftTopicInfo}))
+    m_canPasteTopics.reset();
+    if (!doc || !CanPasteTopics())
         return;
     CommitIfModified();
     PushTopicSnapshot(*m_model);

@@ -14,6 +14,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -95,6 +96,9 @@ public:
     bool CanGoEarlier() const;
     bool CanGoLater() const;
     bool CanSortLines() const;
+    // Whether the clipboard holds topics; read again only after the
+    // clipboard changed, not at every enable-rule pass (a keystroke).
+    bool CanPasteTopics() const;
     void InsertTopicExecute();
     void DeleteTopicsExecute();
     void CopyTopicExecute();
@@ -155,4 +159,5 @@ private:
     // and the document's events are not the user's doing.
     int m_updating = 0;
     bool m_committing = false;
+    mutable std::optional<bool> m_canPasteTopics;
 };
