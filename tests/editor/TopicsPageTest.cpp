@@ -95,6 +95,10 @@ public:
         }
         return -1;
     }
+    TQMTopic *TopicAt(int row) const
+    {
+        return reinterpret_cast<TQMTopic *>(list->item(row)->data(Qt::UserRole).value<quintptr>());
+    }
     TQMTopic *Current() const
     {
         const TQuillmarkDoc &doc = *window->Doc();
@@ -198,6 +202,12 @@ TEST_F(TopicsPage, AfterEachCommandTheEditLandsInTheTopicShown)
         {"next", [](TopicsPage &t) { t.Run(u"NextTopic1"); }},
         {"last", [](TopicsPage &t) { t.Run(u"LastTopic1"); }},
         {"search", [](TopicsPage &t) { t.page->edSearch()->setText(u"1"_s); }},
+        {"back",
+         [](TopicsPage &t) {
+             t.page->History().Clear();
+             t.page->History().Push(t.TopicAt(8)->TopicID(), 0);
+             t.Run(u"Back1");
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
