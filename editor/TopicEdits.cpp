@@ -1,7 +1,6 @@
 #include "editor/TopicEdits.h"
 
 #include "editor/AppMainModel.h"
-#include "foundation/Exceptions.h"
 #include "richtext/RichTextBuffer.h"
 #include "textutil/RichTextHelpers.h"
 
@@ -92,7 +91,8 @@ bool UndoTopicChange(TAppMainModel &model)
         try {
             model.Doc()->Assign(snapshot.get());
             restored = true;
-        } catch (const Exception &error) {
+        } catch (...) {
+            // Whatever failed, the step stays undoable.
             model.UndoStack().Push(std::move(snapshot), std::move(companion));
             model.RefreshViews();
             throw;
