@@ -53,7 +53,8 @@ void PushTopicSnapshot(TAppMainModel &model);
 // Pops the newest snapshot and assigns it to the document with the events
 // detached, then runs the snapshot's companion. Pending edits are written
 // first (their own snapshot is then the one undone). When the assignment
-// fails the snapshot goes back on the stack and the error is shown. The
+// fails the snapshot goes back on the stack and the error goes on to the
+// caller. The
 // views are rebuilt either way. Returns whether a snapshot was restored.
 bool UndoTopicChange(TAppMainModel &model);
 
