@@ -54,8 +54,7 @@ void PushTopicSnapshot(TAppMainModel &model);
 // detached, then runs the snapshot's companion. Pending edits are written
 // first (their own snapshot is then the one undone). When the assignment
 // fails the snapshot goes back on the stack and the error goes on to the
-// caller. The
-// views are rebuilt either way. Returns whether a snapshot was restored.
+// caller. The views are rebuilt either way. Returns whether a snapshot was restored.
 bool UndoTopicChange(TAppMainModel &model);
 
 // The new topic's number: stepping from the current topic (or the last, or
