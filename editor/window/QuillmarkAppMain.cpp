@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -29,6 +30,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -277,6 +279,7 @@ TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, b
 TfrmQuillmarkAppMain::~TfrmQuillmarkAppMain()
 {
     m_updateTimer->stop();
+    m_topicsPage->ForgetModel();
     if (!m_preferencesWritten)
         WritePreferences();
 }
@@ -428,16 +431,80 @@ void TfrmQuillmarkAppMain::CreatePages()
     m_pageControl->addTab(m_toDoPage, QStringLiteral("To-Do &List"));
     m_pageControl->setCurrentIndex(0);
     setCentralWidget(m_pageControl);
+    m_topicsPage->SetModel(m_model.get(), this);
+    connect(m_topicsPage, &TTopicsPage::StateChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
+    connect(m_pageControl, &QTabWidget::currentChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
+    connect(qApp, &QApplication::focusChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
+    ConnectTopicActions();
+}
+
+void TfrmQuillmarkAppMain::ConnectTopicActions()
+{
+    TTopicsPage *page = m_topicsPage;
+    const auto on = [this](const char16_t *name, auto &&run) {
+        connect(Action(Text(name)), &QAction::triggered, this, [this, run] {
+            run();
+            UpdateActions();
+        });
+    };
+    on(u"InsertTopic1", [page] { page->InsertTopicExecute(); });
+    on(u"DeleteTopics1", [page] { page->DeleteTopicsExecute(); });
+    on(u"CopyTopic1", [page] { page->CopyTopicExecute(); });
+    on(u"CopyTopics1", [page] { page->CopyTopicsExecute(); });
+    on(u"PasteTopics1", [this, page] {
+        if (m_pageControl->currentWidget() == page)
+            page->PasteTopicsExecute();
+    });
+    on(u"FirstTopic1", [page] { page->FirstTopicExecute(); });
+    on(u"PreviousTopic1", [page] { page->PreviousTopicExecute(); });
+    on(u"NextTopic1", [page] { page->NextTopicExecute(); });
+    on(u"LastTopic1", [page] { page->LastTopicExecute(); });
+    on(u"Back1", [page] { page->BackExecute(); });
+    on(u"Forward1", [page] { page->ForwardExecute(); });
+    on(u"UndoTopicChange1", [page] { page->UndoTopicChangeExecute(); });
+    on(u"SortAscending1", [page] { page->SortLinesExecute(true); });
+    on(u"SortDescending1", [page] { page->SortLinesExecute(false); });
+    Action(QStringLiteral("Back1"))->setMenu(page->BackMenu());
+    Action(QStringLiteral("Forward1"))->setMenu(page->ForwardMenu());
+    // The standard editing commands act on whichever text control has the
+    // focus, with its own clipboard and undo.
+    const auto onText = [this](const char16_t *name, auto line, auto text) {
+        connect(Action(Text(name)), &QAction::triggered, this, [this, line, text] {
+            QWidget *focus = QApplication::focusWidget();
+            if (auto *edit = qobject_cast<QLineEdit *>(focus))
+                (edit->*line)();
+            else if (auto *rich = qobject_cast<QTextEdit *>(focus))
+                (rich->*text)();
+            UpdateActions();
+        });
+    };
+    onText(u"EditCut1", &QLineEdit::cut, &QTextEdit::cut);
+    onText(u"EditCopy1", &QLineEdit::copy, &QTextEdit::copy);
+    onText(u"EditPaste1", &QLineEdit::paste, &QTextEdit::paste);
+    onText(u"EditSelectAll1", &QLineEdit::selectAll, &QTextEdit::selectAll);
+    onText(u"EditUndo1", &QLineEdit::undo, &QTextEdit::undo);
 }
 
 void TfrmQuillmarkAppMain::AttachDocumentHandlers()
 {
     TQuillmarkDoc &doc = *Doc();
     // Every change may change what Save and the other rules allow.
-    doc.OnChange = [this](TObject *) { ScheduleUpdateActions(); };
-    doc.OnTopicChange = [this](TObject *, TQMTopic *) { ScheduleUpdateActions(); };
-    doc.OnAddTopic = [this](TObject *, TQMTopic *) { ScheduleUpdateActions(); };
-    doc.OnDeleteTopic = [this](TObject *, TQMTopic *) { ScheduleUpdateActions(); };
+    doc.OnChange = [this](TObject *) {
+        m_topicsPage->DocChanged();
+        ScheduleUpdateActions();
+    };
+    doc.OnTopicChange = [this](TObject *, TQMTopic *topic) {
+        m_topicsPage->TopicChanged(topic);
+        ScheduleUpdateActions();
+    };
+    doc.OnAddTopic = [this](TObject *, TQMTopic *topic) {
+        m_topicsPage->TopicAdded(topic);
+        ScheduleUpdateActions();
+    };
+    doc.OnDeleteTopic = [this](TObject *, TQMTopic *topic) {
+        m_topicsPage->TopicDeleted(topic);
+        ScheduleUpdateActions();
+    };
     doc.OnContentsChange = [this](TObject *, TQMContentsItem *) { ScheduleUpdateActions(); };
     doc.OnAddContents = [this](TObject *, TQMContentsItem *) { ScheduleUpdateActions(); };
     doc.OnDeleteContents = [this](TObject *, TQMContentsItem *) { ScheduleUpdateActions(); };
@@ -470,6 +537,42 @@ void TfrmQuillmarkAppMain::UpdateActions()
 {
     Action(QStringLiteral("FileSave1"))->setEnabled(m_model->IsModified());
     m_recentMenu->menuAction()->setEnabled(Doc()->RecentFiles()->Count() > 0);
+    UpdateTopicActions();
+}
+
+void TfrmQuillmarkAppMain::UpdateTopicActions()
+{
+    TTopicsPage *page = m_topicsPage;
+    const bool topics = m_pageControl->currentWidget() == page;
+    const bool current = topics && page->HasCurrentTopic();
+    const auto set = [this](const char16_t *name, bool enabled) { Action(Text(name))->setEnabled(enabled); };
+    set(u"InsertTopic1", topics);
+    set(u"DeleteTopics1", current);
+    set(u"CopyTopic1", current);
+    set(u"CopyTopics1", current);
+    set(u"PasteTopics1", topics && page->CanPasteTopics());
+    set(u"FirstTopic1", topics && page->CanGoEarlier());
+    set(u"PreviousTopic1", topics && page->CanGoEarlier());
+    set(u"NextTopic1", topics && page->CanGoLater());
+    set(u"LastTopic1", topics && page->CanGoLater());
+    set(u"Back1", page->History().CanBack());
+    set(u"Forward1", page->History().CanForward());
+    // Typed text not yet written back is a step Undo Topic Change takes back
+    // too: it writes the text first, then undoes that.
+    set(u"UndoTopicChange1",
+        !m_model->UndoStack().IsEmpty() || (page->TopicTextModified() && Doc()->UndoStackSize() > 0));
+    set(u"SortAscending1", page->CanSortLines());
+    set(u"SortDescending1", page->CanSortLines());
+    for (const char16_t *name : {u"CopyTopic1", u"PasteTopics1", u"CopyTopics1", u"NextTopic1",
+                                 u"PreviousTopic1", u"InsertTopic1", u"DeleteTopics1"})
+        Action(Text(name))->setVisible(topics);
+    const bool wizards = m_pageControl->currentWidget() == m_wizardsPage;
+    Action(QStringLiteral("SortAscending1"))->setVisible(!wizards);
+    Action(QStringLiteral("SortDescending1"))->setVisible(!wizards);
+    QWidget *focus = QApplication::focusWidget();
+    const bool text = qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus);
+    for (const char16_t *name : {u"EditCut1", u"EditCopy1", u"EditPaste1", u"EditSelectAll1", u"EditUndo1"})
+        set(name, text && focus->isEnabled());
 }
 
 // ---------------------------------------------------------------- views
@@ -559,7 +662,8 @@ void TfrmQuillmarkAppMain::RebuildRecentMenu()
         entry->setObjectName(QStringLiteral("RecentFile%1").arg(i));
         entry->setStatusTip(recent.Strings(i));
         connect(entry, &QAction::triggered, this, [this, i] {
-            m_model->OpenRecent(i);
+            if (m_model->OpenRecent(i))
+                m_topicsPage->History().Clear();
             UpdateActions();
         });
     }
@@ -662,13 +766,15 @@ TAppMainModel::TCommandLineResult TfrmQuillmarkAppMain::ProcessCommandLine(const
 
 void TfrmQuillmarkAppMain::FileNewExecute()
 {
-    m_model->New();
+    if (m_model->New())
+        m_topicsPage->History().Clear();
     UpdateActions();
 }
 
 void TfrmQuillmarkAppMain::FileOpenExecute()
 {
-    m_model->Open();
+    if (m_model->Open())
+        m_topicsPage->History().Clear();
     UpdateActions();
 }
 
@@ -778,7 +884,8 @@ void TfrmQuillmarkAppMain::dropEvent(QDropEvent *event)
     // The drop returns at once; the question and the loading come after.
     QTimer::singleShot(0, this, [this, fileName] {
         if (m_model->QuerySave())
-            m_model->OpenFile(fileName);
+            if (m_model->OpenFile(fileName))
+                m_topicsPage->History().Clear();
         UpdateActions();
     });
 }

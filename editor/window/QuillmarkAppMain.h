@@ -109,6 +109,8 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void CreatePages();
+    void ConnectTopicActions();
+    void UpdateTopicActions();
     void AttachDocumentHandlers();
     void ScheduleUpdateActions();
     void RebuildRecentMenu();

@@ -138,7 +138,7 @@ TEST_F(AppMainWindow, KeysAndTheCommandsAvailableNow)
         {u"FilePrint1", u"Ctrl+P", true},
         {u"FileSaveAs1", u"", true},
         {u"EditPreferences1", u"Ctrl+Alt+P", false},
-        {u"InsertTopic1", u"F4", false},
+        {u"InsertTopic1", u"F4", true},
         {u"UndoTopicChange1", u"Ctrl+Alt+Z", false},
         {u"LastTopic1", u"Ctrl+Alt+End", false},
         {u"HelpAbout1", u"", true},
