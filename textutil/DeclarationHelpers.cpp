@@ -342,27 +342,15 @@ QString DeclaredName(const TCodeTokens &code, int equal)
     return IdentifierText(code[at]) + parameters;
 }
 
-// The ancestor named first inside the parentheses that open before index
-// first: the last part of a unit-qualified name, with its generic arguments
-// as written (blanks and comments left out). Empty when no name stands there.
-QString FirstAncestor(const TCodeTokens &code, int first)
+// The generic argument list that opens at index at ("<"), as written
+// without blanks and comments; at moves past it. Empty, with at unchanged,
+// when the list does not close.
+QString GenericArguments(const TCodeTokens &code, int &at)
 {
-    int at = first;
-    if (IsDirective(code[at], D::Specialize))
-        ++at;
-    if (!IsIdentifier(code[at]))
-        return {};
-    QString name = IdentifierText(code[at++]);
-    while (code[at].TokenID == K::Dot && IsIdentifier(code[at + 1])) {
-        name = IdentifierText(code[at + 1]);
-        at += 2;
-    }
-    if (code[at].TokenID != K::Less)
-        return name;
     QString arguments;
     int depth = 0;
-    for (int steps = 0; steps < MaxGenericTokens; ++steps, ++at) {
-        const TPascalToken &token = code[at];
+    for (int i = at, steps = 0; steps < MaxGenericTokens; ++steps, ++i) {
+        const TPascalToken &token = code[i];
         if (EndsGenericList(token))
             break;
         if (IsDirective(token, D::Specialize))
@@ -370,14 +358,43 @@ QString FirstAncestor(const TCodeTokens &code, int first)
         depth -= AngleBalance(token);
         if (depth < 0) {
             // A ">>" that closes more than was opened ends the list.
-            return name + arguments + u'>';
+            at = i + 1;
+            return arguments + u'>';
         }
         arguments.append(token.Token);
-        if (depth == 0)
-            return name + arguments;
+        if (depth == 0) {
+            at = i + 1;
+            return arguments;
+        }
     }
-    // An unfinished argument list: the name alone is still the ancestor.
-    return name;
+    return {};
+}
+
+// The ancestor named first inside the parentheses that open before index
+// first: the last part of a qualified name (a unit's or an enclosing
+// class's), with its generic arguments as written (blanks and comments left
+// out). Empty when no name stands there.
+QString FirstAncestor(const TCodeTokens &code, int first)
+{
+    int at = first;
+    if (IsDirective(code[at], D::Specialize))
+        ++at;
+    if (!IsIdentifier(code[at]))
+        return {};
+    QString name;
+    for (;;) {
+        name = IdentifierText(code[at++]);
+        if (code[at].TokenID == K::Less) {
+            const QString arguments = GenericArguments(code, at);
+            // An unfinished argument list: the name alone is still the ancestor.
+            if (arguments.isEmpty())
+                return name;
+            name += arguments;
+        }
+        if (code[at].TokenID != K::Dot || !IsIdentifier(code[at + 1]))
+            return name;
+        ++at;
+    }
 }
 
 struct TDeclarationKind

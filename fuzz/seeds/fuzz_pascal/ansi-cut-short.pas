@@ -1,0 +1,1 @@
+TCafé = packed class sealed (TBase) end; &Type=class

@@ -1,0 +1,1 @@
+﻿TCafé = class(TBase) end;
