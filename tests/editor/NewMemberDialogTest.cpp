@@ -1,6 +1,8 @@
 // The "Create New Class Member Topic" dialog, driven as a user drives it.
 
 #include "editor/window/NewMemberDialog.h"
+#include "editor/AppMainModel.h"
+#include "editor/window/QuillmarkAppMain.h"
 #include "quillmarkdoc/QMTopics.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
 #include "quillmarkdoc/QuillmarkDocStack.h"
@@ -132,6 +134,39 @@ TEST_F(NewMemberDialog, CancelChangesNothing)
     EXPECT_EQ(topics, doc.Topics()->Count());
     EXPECT_EQ(0, undo.Count());
     EXPECT_FALSE(doc.Modified());
+}
+
+TEST(NewMemberCommand, TheMainWindowsCommandOpensTheDialogAndCreatesTheMember)
+{
+    QTemporaryDir dir;
+    TfrmQuillmarkAppMain window(dir.filePath(QStringLiteral("QMTPreferences.txt")));
+    TAppMainModel &model = window.Model();
+    TQuillmarkDoc &doc = *model.Doc();
+    TQMTopic *classTopic = doc.Topics()->Add();
+    classTopic->SetTitle(QStringLiteral("TCircle class"));
+    doc.SetTopicIndex(classTopic->Index());
+    model.RefreshViews();
+
+    auto *action = window.findChild<QAction *>(QStringLiteral("CreateNewClassMemberTopic1"));
+    ASSERT_NE(nullptr, action);
+    EXPECT_TRUE(action->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto *dialog = qobject_cast<TfrmCreateNewClassMemberTopic *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        EXPECT_EQ(QStringLiteral("Create New Class Member Topic..."), dialog->windowTitle());
+        dialog->Frame()->cbClass->setCurrentIndex(0);
+        dialog->Frame()->eDeclaration->setText(QStringLiteral("property Diameter: Double;"));
+        QTest::mouseClick(dialog->Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    action->trigger();
+    ASSERT_TRUE(shown);
+    const TQMTopic *member = doc.Topics()->FindTopic(classTopic->TopicID() + 1);
+    ASSERT_NE(nullptr, member);
+    EXPECT_EQ(QStringLiteral("Diameter property"), member->Title());
+    EXPECT_FALSE(model.DocEventsDetached());
 }
 
 } // namespace
