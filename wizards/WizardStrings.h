@@ -67,4 +67,20 @@ inline QString ToDoProblem()
     return QStringLiteral("to-do %1: %2");
 }
 
+// Copying class topic texts.
+inline QString TopicsMerged()
+{
+    return QStringLiteral(" topics merged");
+}
+inline QString LinkOutsideCopiedClass()
+{
+    return QStringLiteral(
+        "the copied text links to topic %1 of the other project, which is none of the copied "
+        "class's topics; the link was left as it is");
+}
+inline QString NoSectionMarker()
+{
+    return QStringLiteral("no \"%1\" section to copy into or from; the topic was left unchanged");
+}
+
 } // namespace WizardStrings
