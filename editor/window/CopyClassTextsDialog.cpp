@@ -1,5 +1,7 @@
 #include "editor/window/CopyClassTextsDialog.h"
 
+#include "editor/AppMainModel.h"
+#include "editor/window/MainWindowRunView.h"
 #include "foundation/Exceptions.h"
 #include "quillmarkdoc/QMClassTopicStrings.h"
 #include "quillmarkdoc/QMTopics.h"
@@ -385,4 +387,23 @@ TWizardRunResult TCopyClassTopicTextsForm::Execute(TQuillmarkDoc &doc, TQuillmar
             OnShowError(result.Warnings.join(u'\n'));
     }
     return result;
+}
+
+void ConnectCopyClassTopicTextsCommand(QAction *action, QWidget *window, TAppMainModel &model)
+{
+    if (!action)
+        return;
+    action->setEnabled(true);
+    QObject::connect(action, &QAction::triggered, window, [window, &model] {
+        TQuillmarkDoc *doc = model.Doc();
+        // Copying needs two classes, so at least two topics.
+        if (!doc || doc->Topics()->Count() < 2)
+            return;
+        auto *dialog = window->findChild<TCopyClassTopicTextsForm *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!dialog)
+            dialog = new TCopyClassTopicTextsForm(window);
+        model.CommitPendingEdits();
+        TMainWindowRunView view(model);
+        dialog->Execute(*doc, &model.UndoStack(), view);
+    });
 }

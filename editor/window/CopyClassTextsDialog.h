@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class TAppMainModel;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
@@ -92,3 +93,8 @@ private:
     bool m_toChosen = false;
     std::vector<std::unique_ptr<Row>> m_rows;
 };
+
+// Wires the main window's "Copy Class/Interface Topic Texts" command: the
+// dialog is made on first use and keeps its other files and options for the
+// rest of the run.
+void ConnectCopyClassTopicTextsCommand(QAction *action, QWidget *window, TAppMainModel &model);

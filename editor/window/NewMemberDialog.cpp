@@ -1,6 +1,7 @@
 #include "editor/window/NewMemberDialog.h"
 
 #include "editor/AppMainModel.h"
+#include "editor/window/MainWindowRunView.h"
 #include "quillmarkdoc/QMClassTopics.h"
 #include "quillmarkdoc/QMTopics.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
@@ -231,35 +232,6 @@ bool TfrmCreateNewClassMemberTopic::Execute(TQuillmarkDoc &doc, TQuillmarkDocSta
     m_frame->SetDocument(nullptr);
     return created;
 }
-
-namespace {
-
-// The main window around a creation: its views let go of the document while
-// the topics change, and are rebuilt from it afterwards.
-class TMainWindowRunView : public IWizardRunView
-{
-public:
-    explicit TMainWindowRunView(TAppMainModel &model)
-        : m_model(model)
-    {}
-    bool Confirm(const QString &) override { return true; }
-    void RunStarting() override
-    {
-        m_model.DetachDocEvents(true);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    void RunFinished() override
-    {
-        m_model.RefreshViews();
-        QApplication::restoreOverrideCursor();
-        m_model.AttachDocEvents();
-    }
-
-private:
-    TAppMainModel &m_model;
-};
-
-} // namespace
 
 void ConnectCreateClassMemberCommand(QAction *action, QWidget *window, TAppMainModel &model)
 {
