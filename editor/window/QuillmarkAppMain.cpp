@@ -3,6 +3,7 @@
 #include "editor/EditorStrings.h"
 #include "editor/window/AboutBox.h"
 #include "editor/window/ContentsPage.h"
+#include "editor/window/CopyClassTextsDialog.h"
 #include "editor/window/NewMemberDialog.h"
 #include "editor/window/ToDoPage.h"
 #include "editor/window/TopicsPage.h"
@@ -315,6 +316,7 @@ void TfrmQuillmarkAppMain::CreateActions()
             &TfrmQuillmarkAppMain::HelpAboutExecute);
 
     ConnectCreateClassMemberCommand(Action(QStringLiteral("CreateNewClassMemberTopic1")), this, *m_model);
+    ConnectCopyClassTopicTextsCommand(Action(QStringLiteral("CopyClassTopicTexts1")), this, *m_model);
 }
 
 QAction *TfrmQuillmarkAppMain::Action(const QString &name) const
