@@ -12,6 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
+#include <cstdlib>
+
 #include <memory>
 
 namespace {
@@ -78,6 +82,21 @@ void BM_CreateMember(benchmark::State &state)
 }
 BENCHMARK(BM_CreateMember)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// The same work without the run frame, so without the snapshot.
+void BM_CreateMemberWithoutSnapshot(benchmark::State &state)
+{
+    TProject project(int(state.range(0)));
+    const QString templateRtf = ClassMember::DefaultTemplate();
+    project.doc.SetTopicIncrement(1);
+    int n = 0;
+    for (auto _ : state) {
+        project.settings.Declaration = QStringLiteral("property Member%1: Integer;").arg(++n);
+        project.doc.SetTopicIndex(project.classTopic->Index());
+        benchmark::DoNotOptimize(ClassMember::AddClassMember(project.doc, project.settings, templateRtf));
+    }
+}
+BENCHMARK(BM_CreateMemberWithoutSnapshot)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 void BM_Snapshot(benchmark::State &state)
 {
     TProject project(int(state.range(0)));
@@ -108,3 +127,14 @@ void BM_ReadClassOf500Members(benchmark::State &state)
 BENCHMARK(BM_ReadClassOf500Members)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The rich-text engine needs a GUI application for its fonts.
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

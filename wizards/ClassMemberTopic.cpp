@@ -491,46 +491,47 @@ void TCreateClassMemberWizard::SetNumbering(TQuillmarkDoc &doc)
         doc.SetTopicIncrement(1);
 }
 
-void TCreateClassMemberWizard::Execute(TWizardRun &run)
+TQMTopic *ClassMember::AddClassMember(TQuillmarkDoc &doc, const TClassMemberSettings &settings,
+                                      const QString &templateRtf, QList<TTouchedTopic> *touched)
 {
     using namespace ClassMember;
-    TQuillmarkDoc &doc = run.Document();
     TQMTopics &topics = *doc.Topics();
-    m_touched.clear();
-    TQMTopic *classTopic = m_settings.ClassTopic;
+    QList<TTouchedTopic> ownTouched;
+    QList<TTouchedTopic> &touchedTopics = touched ? *touched : ownTouched;
+    TQMTopic *classTopic = settings.ClassTopic;
     if (classTopic && (classTopic->Collection() != &topics))
         throw EQMException(S::ClassTopicGone());
 
     // The text is built before anything changes, from the settings as they
     // are now, so the class link names the class topic's present number.
-    const QStringList text = BuildMemberText(doc, m_template, m_settings, false);
+    const QStringList text = BuildMemberText(doc, templateRtf, settings, false);
 
     const int current = doc.TopicIndex();
     TQMTopic *member = topics.Add();
-    if (!m_settings.CreateAtEnd && current >= 0)
+    if (!settings.CreateAtEnd && current >= 0)
         member->SetTopicID(doc.NextFreeTopicID(current, member->TopicID()));
-    m_member = member;
-    m_touched.append({member, true});
+    touchedTopics.append({member, true});
 
-    member->SetTitle(MemberTitle(m_settings));
-    member->SetAKeywords(AKeywords(m_settings));
-    member->SetKeywords(Keywords(m_settings));
+    member->SetTitle(MemberTitle(settings));
+    member->SetAKeywords(AKeywords(settings));
+    member->SetKeywords(Keywords(settings));
     member->Text()->AssignStrings(text);
     doc.SetTopicIndex(member->Index());
 
-    if (m_settings.AddSeeAlso)
-        FindOrCreateSectionTopic(doc, member, S::SeeAlso(), false, false, S::SeeAlso(), &m_touched,
+    if (settings.AddSeeAlso)
+        FindOrCreateSectionTopic(doc, member, S::SeeAlso(), false, false, S::SeeAlso(), &touchedTopics,
                                  QStringLiteral("__SEEALSO__"));
-    if (m_settings.AddExample)
-        FindOrCreateSectionTopic(doc, member, S::Example(), false, false, S::Example(), &m_touched,
+    if (settings.AddExample)
+        FindOrCreateSectionTopic(doc, member, S::Example(), false, false, S::Example(), &touchedTopics,
                                  QStringLiteral("__EXAMPLE__"));
 
     if (classTopic) {
-        const QString label = CapitalizeWords(KindPlural(m_settings.Kind));
-        TQMTopic *section = FindOrCreateSectionTopic(doc, classTopic, label, false, false, label, &m_touched);
+        const QString label = CapitalizeWords(KindPlural(settings.Kind));
+        TQMTopic *section =
+            FindOrCreateSectionTopic(doc, classTopic, label, false, false, label, &touchedTopics);
 
-        QString line = QStringLiteral("\t") + S::KeyBitmap() + u'\t' + MemberName(m_settings.Declaration);
-        if (m_settings.Kind == TMemberKind::Property && m_settings.Visibility == TMemberVisibility::Public)
+        QString line = QStringLiteral("\t") + S::KeyBitmap() + u'\t' + MemberName(settings.Declaration);
+        if (settings.Kind == TMemberKind::Property && settings.Visibility == TMemberVisibility::Public)
             line.prepend(S::RuntimeBitmap());
         TRichTextBuffer buffer;
         buffer.LoadLines(section->Text()->ToQStringList());
@@ -540,17 +541,24 @@ void TCreateClassMemberWizard::Execute(TWizardRun &run)
         buffer.SetSelection(start, int(line.size()));
         buffer.SetSelFontName(S::Arial());
         buffer.SetSelColor(MarkupRed);
-        const QString name = MemberName(m_settings.Declaration);
+        const QString name = MemberName(settings.Declaration);
         buffer.SetSelection(start + int(line.size() - name.size()), int(name.size()));
         MakeLink(buffer, QString::number(member->TopicID()), QString(), false, ltNormal, ltsGreenUnderline,
                  QString(), QString(), doc.UseDelphiLinks());
         StoreText(*section, buffer);
-        Touch(&m_touched, section, false);
+        Touch(&touchedTopics, section, false);
 
-        if (m_settings.CreateTOC)
+        if (settings.CreateTOC)
             AddMemberToContents(doc, classTopic, member, name, SectionIndex(label));
     }
-    run.Reselect(member);
+    return member;
+}
+
+void TCreateClassMemberWizard::Execute(TWizardRun &run)
+{
+    m_touched.clear();
+    m_member = ClassMember::AddClassMember(run.Document(), m_settings, m_template, &m_touched);
+    run.Reselect(m_member);
 }
 
 TCreateClassMemberResult CreateClassMemberTopic(TQuillmarkDoc &doc, TQuillmarkDocStack *undoStack,

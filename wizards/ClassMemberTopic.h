@@ -100,6 +100,13 @@ TQMTopic *FindOrCreateSectionTopic(TQuillmarkDoc &doc, TQMTopic *parent, const Q
 void AddMemberToContents(TQuillmarkDoc &doc, TQMTopic *classTopic, TQMTopic *memberTopic,
                          const QString &memberName, int sectionIndex);
 
+// The creation's work on the project as it stands, without the undo step
+// and the numbering rule the run frame sets up around it: the member topic,
+// its sub-topics, its line in the class's section topic and its contents
+// entry. Returns the member topic.
+TQMTopic *AddClassMember(TQuillmarkDoc &doc, const TClassMemberSettings &settings, const QString &templateRtf,
+                         QList<TTouchedTopic> *touched = nullptr);
+
 } // namespace ClassMember
 
 // One creation inside the run frame.
