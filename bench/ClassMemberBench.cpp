@@ -108,13 +108,13 @@ BENCHMARK(BM_Snapshot)->Arg(20000)->Unit(benchmark::kMillisecond);
 void BM_ReadClassOf500Members(benchmark::State &state)
 {
     TProject project(20000);
-    TSilentView view;
     project.settings.AddSeeAlso = project.settings.AddExample = project.settings.CreateTOC = false;
+    project.doc.SetTopicIncrement(1);
     for (int i = 0; i < 500; ++i) {
         project.settings.Declaration = QStringLiteral("property Member%1: Integer;").arg(i);
         project.settings.Kind = TMemberKind(i % 3);
         project.doc.SetTopicIndex(project.classTopic->Index());
-        CreateClassMemberTopic(project.doc, nullptr, project.settings, ClassMember::DefaultTemplate(), view);
+        ClassMember::AddClassMember(project.doc, project.settings, ClassMember::DefaultTemplate());
     }
     for (auto _ : state) {
         TQMClassTopic classTopic;

@@ -2,6 +2,7 @@
 
 #include "editor/AppMainModel.h"
 #include "editor/window/MainWindowRunView.h"
+#include "quillmarkdoc/QMClassTopicStrings.h"
 #include "quillmarkdoc/QMClassTopics.h"
 #include "quillmarkdoc/QMTopics.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
@@ -25,6 +26,20 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A class the member list offers: a class topic's title whose name before the
+// class word is one word, so "About the TFoo class" is not offered.
+bool IsMemberClassTitle(const QString &title)
+{
+    if (!IsClassTopicTitle(title))
+        return false;
+    for (const QString &word : QMClassTopicStrings::ClassWords()) {
+        if (title.endsWith(word, Qt::CaseInsensitive) &&
+            !title.left(title.size() - word.size() - 1).trimmed().contains(u' '))
+            return true;
+    }
+    return false;
+}
 
 QButtonGroup *RadioGroup(QWidget *parent, QLayout *into, const QString &caption, const QString &name,
                          const QStringList &items, int checked)
@@ -140,7 +155,7 @@ void TFrameClassMember::FillClassList(const TQMTopics *topics)
     if (topics) {
         for (int i = 0; i < topics->Count(); ++i) {
             TQMTopic *topic = topics->Items(i);
-            if (IsClassTopicTitle(topic->Title())) {
+            if (IsMemberClassTitle(topic->Title())) {
                 cbClass->addItem(topic->GetDisplayName());
                 m_classTopics.append(topic);
             }

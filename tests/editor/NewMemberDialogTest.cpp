@@ -44,7 +44,7 @@ protected:
         for (const auto &[number, title] : {std::pair{10, "Overview"},
                                             {20, "TShape class"},
                                             {30, "IDrawable interface"},
-                                            {40, "About the shapes"}}) {
+                                            {40, "About the TShape class"}}) {
             TQMTopic *topic = doc.Topics()->Add();
             topic->SetTopicID(number);
             topic->SetTitle(QString::fromUtf8(title));
