@@ -70,5 +70,20 @@ inline QString TopicTextNotSortable()
     return QStringLiteral(
         "the text is left unsorted because its lines could not be moved without changing them");
 }
+// Copying class topic texts.
+inline QString TopicsMerged()
+{
+    return QStringLiteral(" topics merged");
+}
+inline QString LinkOutsideCopiedClass()
+{
+    return QStringLiteral(
+        "the copied text links to topic %1 of the other project, which is none of the copied "
+        "class's topics; the link was left as it is");
+}
+inline QString NoSectionMarker()
+{
+    return QStringLiteral("no \"%1\" section to copy into or from; the topic was left unchanged");
+}
 
 } // namespace WizardStrings

@@ -3,6 +3,8 @@
 #include "editor/EditorStrings.h"
 #include "editor/window/AboutBox.h"
 #include "editor/window/ContentsPage.h"
+#include "editor/window/CopyClassTextsDialog.h"
+#include "editor/window/NewMemberDialog.h"
 #include "editor/window/ToDoPage.h"
 #include "editor/window/TopicsPage.h"
 #include "editor/window/WizardsPage.h"
@@ -324,6 +326,9 @@ void TfrmQuillmarkAppMain::CreateActions()
             [this] { ShowHelp(EditorStrings::ManualIndexPage()); });
     connect(Action(QStringLiteral("HelpAbout1")), &QAction::triggered, this,
             &TfrmQuillmarkAppMain::HelpAboutExecute);
+
+    ConnectCreateClassMemberCommand(Action(QStringLiteral("CreateNewClassMemberTopic1")), this, *m_model);
+    ConnectCopyClassTopicTextsCommand(Action(QStringLiteral("CopyClassTopicTexts1")), this, *m_model);
 }
 
 QAction *TfrmQuillmarkAppMain::Action(const QString &name) const
