@@ -230,8 +230,9 @@ TEST_F(TopicsPage, AfterEachCommandTheEditLandsInTheTopicShown)
         const QMap<int, QStringList> saved = TopicTexts(project);
         EXPECT_TRUE(PlainText(saved.value(second)).endsWith(after));
         for (auto it = saved.begin(); it != saved.end(); ++it) {
-            if (it.key() != second)
+            if (it.key() != second) {
                 EXPECT_FALSE(PlainText(it.value()).contains(after)) << it.key();
+            }
         }
     }
 }
