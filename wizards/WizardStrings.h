@@ -53,6 +53,12 @@ inline QString ToDoProblem()
     return QStringLiteral("to-do %1: %2");
 }
 
+// The words after the count in Sort Topic Text's summary.
+inline QString TopicsSorted()
+{
+    return QStringLiteral(" topics sorted");
+}
+
 // Why Sort Topic Text left a topic as it was; the first with what the
 // rich-text engine had to repair.
 inline QString TopicTextNotRead()
