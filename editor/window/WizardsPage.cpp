@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -311,6 +312,13 @@ void TWizardsPage::UpdateControls()
 
 bool TWizardsPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // Closing the window in the middle of a run would take the project away
+    // from under it: the close asks the run to stop instead.
+    if (m_running && watched == window() && event->type() == QEvent::Close) {
+        m_cancelRequested = true;
+        event->ignore();
+        return true;
+    }
     // Space toggles every highlighted entry once, and the highlight stays.
     if (watched == m_cklbItems && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
@@ -420,8 +428,38 @@ void TWizardsPage::RunWizard()
         m_view->ShowError(result.Error);
 }
 
+void TWizardsPage::LockWindow(bool locked)
+{
+    // The run lets events through for its progress and Cancel; every other
+    // command of the window (opening a project, saving half a run, switching
+    // pages) waits until the project is whole again.
+    QWidget *top = window();
+    if (locked) {
+        for (QAction *action : top->findChildren<QAction *>())
+            if (action != m_actRunWizard && action->isEnabled()) {
+                action->setEnabled(false);
+                m_lockedActions.append(action);
+            }
+        for (QTabBar *bar : top->findChildren<QTabBar *>())
+            if (bar->isEnabled() && !m_pcWizards->isAncestorOf(bar)) {
+                bar->setEnabled(false);
+                m_lockedWidgets.append(bar);
+            }
+        top->installEventFilter(this);
+    } else {
+        top->removeEventFilter(this);
+        for (const QPointer<QAction> &action : std::exchange(m_lockedActions, {}))
+            if (action)
+                action->setEnabled(true);
+        for (const QPointer<QWidget> &widget : std::exchange(m_lockedWidgets, {}))
+            if (widget)
+                widget->setEnabled(true);
+    }
+}
+
 void TWizardsPage::RunStarting()
 {
+    LockWindow(true);
     m_runStarted = true;
     m_detachedForRun = !m_model->DocEventsDetached();
     m_model->DetachDocEvents(true);
@@ -431,6 +469,7 @@ void TWizardsPage::RunStarting()
 
 void TWizardsPage::RunFinished()
 {
+    LockWindow(false);
     if (m_view)
         m_view->SetBusy(false);
     m_pgWiz->setRange(0, 1);

@@ -9,6 +9,8 @@
 #include "editor/WizardItemList.h"
 #include "wizards/WizardRunFrame.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -91,6 +93,7 @@ private:
     bool Progress(int position) override;
     bool Confirm(const QString &warning) override;
 
+    void LockWindow(bool locked);
     void Refill();
     void ChecksChanged();
     void UpdateControls();
@@ -108,6 +111,8 @@ private:
     bool m_detachedForRun = false;
     bool m_filled = false;
     TWizardRunResult m_lastResult;
+    QList<QPointer<QAction>> m_lockedActions;
+    QList<QPointer<QWidget>> m_lockedWidgets;
 
     QWidget *m_selectionPanel;
     QLineEdit *m_eIncrementalSearch;

@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -189,9 +190,21 @@ TEST_F(WizardsPage, SortTopicTextReportsItsCountAndACancelledRunChangesNothing)
     const int checked = page->Items().CheckedCount();
     const QByteArray before = ProjectBytes(Doc());
 
-    page->OnProgress = [this](int) { page->CancelRun(); };
+    // While the run goes, the window's other commands wait and a close
+    // cancels the run instead of closing.
+    bool openLocked = false;
+    bool closeRefused = false;
+    page->OnProgress = [&](int) {
+        openLocked =
+            !window->Action(u"FileOpen1"_s)->isEnabled() && !window->PageControl()->tabBar()->isEnabled();
+        closeRefused = !window->close();
+    };
     page->RunWizard();
     EXPECT_EQ(page->LastResult().Outcome, TWizardRunResult::roCancelled);
+    EXPECT_TRUE(openLocked);
+    EXPECT_TRUE(closeRefused);
+    EXPECT_TRUE(window->Action(u"FileOpen1"_s)->isEnabled());
+    EXPECT_TRUE(window->PageControl()->tabBar()->isEnabled());
     EXPECT_EQ(ProjectBytes(Doc()), before);
     EXPECT_EQ(window->Model().UndoStack().Count(), 0);
     ASSERT_EQ(messages.size(), 1);
