@@ -221,3 +221,20 @@ TEST_F(WizardsPage, SortTopicTextReportsItsCountAndACancelledRunChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WizardsPage, WizardsMenuShowsThePageAtTheWizardsTab)
+{
+    window->PageControl()->setCurrentIndex(0);
+    window->Action(u"WizardMoveTopics1"_s)->trigger();
+    EXPECT_EQ(window->PageControl()->currentWidget(), page);
+    EXPECT_EQ(page->pcWizards()->currentWidget(), page->MoveTopicsTab());
+    window->Action(u"WizardSortTopicText1"_s)->trigger();
+    EXPECT_EQ(page->pcWizards()->currentWidget(), page->SortTopicTextTab());
+    // The wizards whose tabs are not there yet cannot be chosen.
+    EXPECT_FALSE(window->Action(u"WizardClassHierarchy1"_s)->isEnabled());
+    EXPECT_FALSE(window->Action(u"WizardFixDelphiLinks1"_s)->isEnabled());
+}
+
+} // namespace
