@@ -266,6 +266,7 @@ TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, b
     resize(DesignedClientWidth, DesignedClientHeight + menuHeight);
 
     const TWindowBounds bounds = m_model->Start(m_preferencesFileName);
+    m_wizardsPage->Attach(*m_model, *this);
     if (bounds.Width && bounds.Height)
         resize(std::max(*bounds.Width, 640), std::max(*bounds.Height, 480));
     // The stored position does not decide where the window first appears:
@@ -441,6 +442,21 @@ void TfrmQuillmarkAppMain::CreatePages()
     connect(m_pageControl, &QTabWidget::currentChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
     connect(qApp, &QApplication::focusChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
     ConnectTopicActions();
+    // Each Wizards menu item shows the page at its wizard's tab; a wizard
+    // without a tab yet keeps its item disabled.
+    const std::pair<const char16_t *, int> wizardItems[] = {{u"WizardSortTopicText1", 0},
+                                                            {u"WizardClassHierarchy1", 1},
+                                                            {u"WizardMoveTopics1", 2},
+                                                            {u"WizardFixDelphiLinks1", 3}};
+    for (const auto &[name, tag] : wizardItems) {
+        QAction *item = Action(QString::fromUtf16(name));
+        item->setEnabled(m_wizardsPage->ShowWizard(tag));
+        connect(item, &QAction::triggered, this, [this, tag = tag] {
+            m_pageControl->setCurrentWidget(m_wizardsPage);
+            m_wizardsPage->ShowWizard(tag);
+        });
+    }
+    m_wizardsPage->ShowWizard(0);
 }
 
 void TfrmQuillmarkAppMain::ConnectTopicActions()
