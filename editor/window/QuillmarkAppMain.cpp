@@ -282,6 +282,9 @@ TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, b
 TfrmQuillmarkAppMain::~TfrmQuillmarkAppMain()
 {
     m_updateTimer->stop();
+    // The child widgets are destroyed after this body, and their focus changes
+    // must not reach a window that is already half gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     m_topicsPage->ForgetModel();
     if (!m_preferencesWritten)
         WritePreferences();
