@@ -37,6 +37,9 @@ constexpr std::array<HelpFileKind, 13> HelpFileKinds = {{
     {u"CPPB6", 352},
 }};
 
+// The oldest project file layout the reader accepts.
+constexpr int OldestFileVersion = 10;
+
 int FindProperty(const QMetaObject &meta, const QString &name)
 {
     for (int i = 0; i < meta.propertyCount(); ++i) {
@@ -170,6 +173,15 @@ TOptionTarget SetOptionByName(TQMProjectOptions &options, const TCommandLinePara
         *changed = false;
     const QMetaObject &projectMeta = TQMProjectOptions::staticMetaObject;
     if (const int index = FindProperty(projectMeta, parameter.Name); index >= 0) {
+        if (QLatin1String(projectMeta.property(index).name()) == QLatin1String("FileVersion")) {
+            // The file is written in the layout of its version; one the reader
+            // does not know would make the saved project unreadable.
+            const int version = parameter.Bare ? 0 : int(StrToInt(parameter.Value));
+            if (version < OldestFileVersion || version > TQMProjectOptions::NewestFileVersion)
+                throw EConvertError(EditorStrings::UnreadableFileVersion().arg(
+                    QString::number(version), QString::number(OldestFileVersion),
+                    QString::number(TQMProjectOptions::NewestFileVersion)));
+        }
         SetOnGadget(&options, projectMeta, index, parameter, changed);
         return TOptionTarget::ProjectOption;
     }

@@ -49,6 +49,10 @@ inline QString InvalidPropertyType()
 {
     return QStringLiteral("Invalid property type: %1");
 }
+inline QString UnreadableFileVersion()
+{
+    return QStringLiteral("File version %1 could not be read back; give a version from %2 to %3.");
+}
 inline QString HelpFileNotFound()
 {
     return QStringLiteral("Help File (%1) could not be found.");

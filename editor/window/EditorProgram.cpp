@@ -97,7 +97,14 @@ int RunBatch(TfrmQuillmarkAppMain &window, const TProgramArguments &arguments)
     const qsizetype startErrors = window.BatchErrors().size();
     const auto result = window.Model().ProcessCommandLine(arguments.Parameters);
     const QStringList errors = window.BatchErrors().mid(startErrors);
-    if (result == TAppMainModel::TCommandLineResult::Close && errors.isEmpty())
+    const bool succeeded = result == TAppMainModel::TCommandLineResult::Close && errors.isEmpty();
+    // The window is done; the preferences are written as it goes, and a
+    // failure there is worth a line but does not undo the script's work.
+    const qsizetype beforePreferences = window.BatchErrors().size();
+    window.WritePreferences();
+    for (const QString &warning : window.BatchErrors().mid(beforePreferences))
+        PrintError(warning);
+    if (succeeded)
         return 0;
     const QString message =
         errors.isEmpty() ? EditorStrings::QuerySaveMessage() : errors.join(QLatin1Char('\n'));
@@ -143,8 +150,7 @@ int RunQuillmarkTandem(int argc, char *argv[])
     const QString preferences = arguments.PreferencesFile.isEmpty()
                                     ? PreferencesFilePath(QCoreApplication::applicationDirPath())
                                     : arguments.PreferencesFile;
-    auto window = std::make_unique<TfrmQuillmarkAppMain>(preferences);
-    window->SetBatchMode(arguments.Batch);
+    auto window = std::make_unique<TfrmQuillmarkAppMain>(preferences, arguments.Batch);
     splash.reset();
 
     if (arguments.Batch) {

@@ -42,7 +42,7 @@ namespace {
 // and hint as short text "|" long text (the long part goes to the status
 // line). Commands whose behaviour has not joined the window yet stay
 // disabled, so every menu shows its full layout from the start.
-struct TActionSpec
+struct TActionDef
 {
     const char16_t *name;
     const char16_t *caption;
@@ -51,7 +51,7 @@ struct TActionSpec
     bool available;
 };
 
-constexpr std::array<TActionSpec, 62> ActionSpecs = {{
+constexpr std::array<TActionDef, 62> ActionDefs = {{
     // File
     {u"FileNew1", u"&New...", u"Ctrl+N", u"New|Create a new help project", true},
     {u"FileOpen1", u"&Open...", u"Ctrl+O", u"Open|Open an existing help project", true},
@@ -155,12 +155,12 @@ constexpr std::array<TActionSpec, 62> ActionSpecs = {{
 
 // Back and Forward belong to the topic history; their lists drop down from
 // the format bar.
-constexpr std::array<TActionSpec, 2> NavigationSpecs = {{
+constexpr std::array<TActionDef, 2> NavigationDefs = {{
     {u"Back1", u"Back", u"Ctrl+H", u"Back|Go back to the previous topic shown", false},
     {u"Forward1", u"Forward", u"Ctrl+Alt+H", u"Forward|Go forward to the next topic shown", false},
 }};
 
-struct TMenuSpec
+struct TMenuDef
 {
     const char16_t *caption;
     const char16_t *name;
@@ -168,9 +168,9 @@ struct TMenuSpec
     std::initializer_list<const char16_t *> entries;
 };
 
-const std::array<TMenuSpec, 8> &MenuSpecs()
+const std::array<TMenuDef, 8> &MenuDefs()
 {
-    static const std::array<TMenuSpec, 8> menus = {{
+    static const std::array<TMenuDef, 8> menus = {{
         {u"&File",
          u"File1",
          {u"FileNew1", u"-", u"FileOpen1", u"OpenRecent", u"-", u"FileSave1", u"FileSaveAs1", u"-",
@@ -208,18 +208,18 @@ QString Text(const char16_t *text)
     return QString::fromUtf16(text);
 }
 
-QAction *MakeAction(QObject *owner, const TActionSpec &spec)
+QAction *MakeAction(QObject *owner, const TActionDef &def)
 {
-    auto *action = new QAction(Text(spec.caption), owner);
-    action->setObjectName(Text(spec.name));
-    const QString key = Text(spec.key);
+    auto *action = new QAction(Text(def.caption), owner);
+    action->setObjectName(Text(def.name));
+    const QString key = Text(def.key);
     if (!key.isEmpty())
         action->setShortcut(QKeySequence(key, QKeySequence::PortableText));
-    const QString hint = Text(spec.hint);
+    const QString hint = Text(def.hint);
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
     action->setToolTip(bar < 0 ? hint : hint.left(bar));
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-    action->setEnabled(spec.available);
+    action->setEnabled(def.available);
     return action;
 }
 
@@ -232,9 +232,11 @@ QString ExecutableDir()
 
 } // namespace
 
-TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, QWidget *parent)
+TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, bool batchMode,
+                                           QWidget *parent)
     : QMainWindow(parent)
     , m_preferencesFileName(preferencesFileName)
+    , m_batchMode(batchMode)
 {
     setObjectName(QStringLiteral("frmQuillmarkAppMain"));
     setAcceptDrops(true);
@@ -275,19 +277,26 @@ TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, Q
 TfrmQuillmarkAppMain::~TfrmQuillmarkAppMain()
 {
     m_updateTimer->stop();
+    if (!m_preferencesWritten)
+        WritePreferences();
+}
+
+bool TfrmQuillmarkAppMain::WritePreferences()
+{
+    m_preferencesWritten = true;
     const QRect bounds = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    m_model->WritePreferencesFile(m_preferencesFileName, bounds.top(), bounds.left(), bounds.width(),
-                                  bounds.height());
+    return m_model->WritePreferencesFile(m_preferencesFileName, bounds.top(), bounds.left(), bounds.width(),
+                                         bounds.height());
 }
 
 // ---------------------------------------------------------------- construction
 
 void TfrmQuillmarkAppMain::CreateActions()
 {
-    for (const TActionSpec &spec : ActionSpecs)
-        addAction(MakeAction(this, spec));
-    for (const TActionSpec &spec : NavigationSpecs)
-        addAction(MakeAction(this, spec));
+    for (const TActionDef &def : ActionDefs)
+        addAction(MakeAction(this, def));
+    for (const TActionDef &def : NavigationDefs)
+        addAction(MakeAction(this, def));
     // Paste Topic(s) answers to both keys.
     Action(QStringLiteral("PasteTopics1"))
         ->setShortcuts(
@@ -321,10 +330,10 @@ QAction *TfrmQuillmarkAppMain::Action(const QString &name) const
 
 void TfrmQuillmarkAppMain::CreateMenus()
 {
-    for (const TMenuSpec &spec : MenuSpecs()) {
-        QMenu *menu = menuBar()->addMenu(Text(spec.caption));
-        menu->setObjectName(Text(spec.name));
-        for (const char16_t *entry : spec.entries) {
+    for (const TMenuDef &def : MenuDefs()) {
+        QMenu *menu = menuBar()->addMenu(Text(def.caption));
+        menu->setObjectName(Text(def.name));
+        for (const char16_t *entry : def.entries) {
             const QString name = Text(entry);
             if (name == QLatin1String("-")) {
                 menu->addSeparator();
@@ -534,7 +543,7 @@ void TfrmQuillmarkAppMain::ApplyDocumentFont()
     qfont.setItalic(font.Style().testFlag(TFont::fsItalic));
     qfont.setUnderline(font.Style().testFlag(TFont::fsUnderline));
     qfont.setStrikeOut(font.Style().testFlag(TFont::fsStrikeOut));
-    m_pageControl->setFont(qfont);
+    setFont(qfont);
 }
 
 void TfrmQuillmarkAppMain::RebuildRecentMenu()
@@ -707,10 +716,9 @@ QStringList TfrmQuillmarkAppMain::ManualFolders()
                             EditorStrings::ManualFolder())};
 }
 
-QString TfrmQuillmarkAppMain::ManualPage(const QString &page)
+QString TfrmQuillmarkAppMain::ManualPage(const QString &page) const
 {
-    const QStringList folders = ManualFolders();
-    for (const QString &folder : folders) {
+    for (const QString &folder : HelpFolders) {
         const QString candidate = QDir(folder).filePath(page);
         if (QFileInfo(candidate).isFile())
             return candidate;
@@ -723,7 +731,7 @@ void TfrmQuillmarkAppMain::ShowHelp(const QString &page)
     const QString fileName = ManualPage(page);
     if (fileName.isEmpty()) {
         ShowError(EditorStrings::HelpFileNotFound().arg(
-            QDir::toNativeSeparators(QDir(ManualFolders().first()).filePath(page))));
+            QDir::toNativeSeparators(QDir(HelpFolders.value(0)).filePath(page))));
         return;
     }
     const bool opened =

@@ -34,19 +34,23 @@ public:
     static constexpr int DesignedClientHeight = 562;
 
     // Reads the preferences file while it is created; writes it when it is
-    // destroyed.
-    explicit TfrmQuillmarkAppMain(const QString &preferencesFileName, QWidget *parent = nullptr);
+    // destroyed. In batch use (a script's command line) questions are never
+    // shown (they answer Cancel, so nothing is thrown away) and errors are
+    // collected instead of shown, from the very start.
+    explicit TfrmQuillmarkAppMain(const QString &preferencesFileName, bool batchMode = false,
+                                  QWidget *parent = nullptr);
     ~TfrmQuillmarkAppMain() override;
 
     TAppMainModel &Model() { return *m_model; }
     TQuillmarkDoc *Doc() const { return m_model->Doc(); }
     const QString &PreferencesFileName() const { return m_preferencesFileName; }
 
-    // Batch use from a script: questions are never shown (they answer
-    // Cancel, so nothing is thrown away) and errors are collected instead of
-    // shown.
-    void SetBatchMode(bool batch) { m_batchMode = batch; }
+    bool BatchMode() const { return m_batchMode; }
     const QStringList &BatchErrors() const { return m_batchErrors; }
+
+    // Writes the preferences file now rather than when the window goes, so
+    // a script hears of a failure; the window then does not write it again.
+    bool WritePreferences();
 
     // The answers tests and scripts give instead of the dialogs; empty
     // handlers show the dialogs.
@@ -65,9 +69,12 @@ public:
     // Evaluates every enable rule now instead of when the loop is idle.
     void UpdateActions();
 
-    // The manual's page that Help opens, and where it is looked for.
+    // Where Help looks for the manual, first to last: beside the program,
+    // then in the data folder of its installation prefix.
     static QStringList ManualFolders();
-    static QString ManualPage(const QString &page);
+    QStringList HelpFolders = ManualFolders();
+    // The page's file in the first folder that has it; empty when none has.
+    QString ManualPage(const QString &page) const;
 
     QAction *Action(const QString &name) const;
     QMenu *OpenRecentMenu() const { return m_recentMenu; }

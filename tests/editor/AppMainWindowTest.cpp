@@ -294,12 +294,26 @@ TEST_F(AppMainWindow, PreferencesComeBackAfterARestart)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
-TEST_F(AppMainWindow, HelpWithoutTheManualSaysWhereItWasLookedFor)
+TEST_F(AppMainWindow, HelpOpensTheManualOrSaysWhereItWasLookedFor)
 {
-    if (!TfrmQuillmarkAppMain::ManualPage(u"index.html"_s).isEmpty())
-        GTEST_SKIP() << "a manual lies beside the test program";
+    QStringList opened;
+    window->OnOpenHelp = [&opened](const QString &fileName) {
+        opened << fileName;
+        return true;
+    };
+    const QString missing = dir.filePath(u"nowhere"_s);
+    window->HelpFolders = {missing};
     Action(u"HelpContents1")->trigger();
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().startsWith(u"Help File ("_s));
-    EXPECT_TRUE(errors.first().endsWith(u"index.html) could not be found."_s));
+    EXPECT_EQ(errors, QStringList{u"Help File ("_s + QDir::toNativeSeparators(missing + u"/index.html"_s) +
+                                  u") could not be found."_s});
+    EXPECT_TRUE(opened.isEmpty());
+
+    errors.clear();
+    window->HelpFolders = {missing, QDir::cleanPath(QStringLiteral(QM_EXAMPLES_DIR "/../docs/manual"))};
+    Action(u"HelpContents1")->trigger();
+    Action(u"HelpSearch1")->trigger();
+    EXPECT_TRUE(errors.isEmpty());
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened.at(0).endsWith(u"/docs/manual/index.html"_s));
+    EXPECT_TRUE(opened.at(1).endsWith(u"/docs/manual/keywords.html"_s));
 }

@@ -5,6 +5,7 @@
 #include "EditorTestSupport.h"
 
 #include "QtPrinters.h"
+#include "quillmarkdoc/QuillmarkDoc.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -98,4 +99,26 @@ TEST(BatchProgram, HelpAndVersionPrintAndEnd)
     const TRun version = RunProgram(Editor, {u"--version"_s});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith(u"Quillmark Tandem v"_s)) << version.out.toStdString();
+}
+
+TEST(BatchProgram, APreferencesProblemIsALineNotAFailure)
+{
+    QTemporaryDir dir;
+    const QString input = CopyProject(dir, u"in.qmp"_s);
+    const QString output = dir.filePath(u"out.qmp"_s);
+    const QString preferences = dir.filePath(u"prefs.txt"_s);
+    WriteBytes(preferences, "1\r\n2\r\nwide\r\n");
+    const TRun run = RunProgram(Editor, {u"--preferences="_s + preferences, input, u"NEWFILENAME="_s + output,
+                                         u"Title=Batch"_s, u"CLOSE"_s});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains(u"'wide' is not a valid integer value"_s)) << run.err.toStdString();
+    TQuillmarkDoc written;
+    written.LoadFromFile(output);
+    EXPECT_EQ(written.Options()->Title(), u"Batch"_s);
+
+    // Nowhere to write the preferences: the project is saved all the same.
+    const TRun unwritable = RunProgram(Editor, {u"--preferences="_s + dir.filePath(u"no/folder/prefs.txt"_s),
+                                                input, u"Title=Again"_s, u"CLOSE"_s});
+    EXPECT_EQ(unwritable.exitCode, 0);
+    EXPECT_TRUE(unwritable.err.contains(u"prefs.txt"_s)) << unwritable.err.toStdString();
 }

@@ -114,6 +114,9 @@ TEST(CommandLineParameter, ValuesTheTypeRefusesAreErrorsThatChangeNothing)
         {u"Compress=yes", u"Invalid property element: yes"},
         {u"HelpFileType=ftPDF", u"Invalid property element: ftPDF"},
         {u"FileVersion=abc", u"'abc' is not a valid integer value"},
+        // A version the reader refuses would make the saved project unreadable.
+        {u"FileVersion=99", u"File version 99 could not be read back; give a version from 10 to 16."},
+        {u"FileVersion=9", u"File version 9 could not be read back; give a version from 10 to 16."},
         {u"HTMLTextColor=clNotAColour", u"'clNotAColour' is not a valid integer value"},
         {u"Configuration=x", u"Invalid property type: Configuration"},
         {u"WebExportOptions=x", u"Invalid property type: WebExportOptions"},
