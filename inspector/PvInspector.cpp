@@ -266,9 +266,13 @@ int TPvInspector::ValueColumnCount() const
 
 bool TPvInspector::CanEdit(const TPvItemProp *item, int col) const
 {
-    if (!TPvItemList::CanEdit(item, col))
-        return false;
     const auto *entry = dynamic_cast<const TPvObjectProperty *>(item);
+    // An object's own properties are its sub-entries; a "..." dialog may
+    // still edit it as a whole (a font), though its text takes no typing.
+    const bool dialogOnly = entry && entry->Type().IsObject && entry->EditStyle() == esEllipsis &&
+                            entry->Enabled() && col >= 0 && col < ValueColumnCount();
+    if (!dialogOnly && !TPvItemList::CanEdit(item, col))
+        return false;
     if (!entry)
         return true;
     if (DisplayOptions().Contains(doMultiColValues))
@@ -281,7 +285,7 @@ bool TPvInspector::CanEditText(const TPvItemProp *item, int col) const
     if (!CanEdit(item, col))
         return false;
     const auto *entry = dynamic_cast<const TPvObjectProperty *>(item);
-    return !entry || !entry->Type().IsStringList;
+    return !entry || (!entry->Type().IsStringList && !entry->Type().IsObject);
 }
 
 void TPvInspector::Watch(TObject *object)

@@ -13,11 +13,9 @@ TPvItemListModel::TPvItemListModel(TPvItemList *list, QObject *parent)
     m_list->SetView(this);
 }
 
-TPvItemListModel::~TPvItemListModel()
-{
-    if (m_list->View() == this)
-        m_list->SetView(nullptr);
-}
+// The grid may already be gone (a widget destroys its grid before its child
+// objects), so the owner detaches the model, never the model itself.
+TPvItemListModel::~TPvItemListModel() = default;
 
 const QList<TPvItemProp *> &TPvItemListModel::Children(const TPvItemProp *parent) const
 {
@@ -69,6 +67,14 @@ int TPvItemListModel::rowCount(const QModelIndex &parent) const
     if (m_resetting || (parent.isValid() && parent.column() != 0))
         return 0;
     return static_cast<int>(Children(ItemFromIndex(parent)).size());
+}
+
+bool TPvItemListModel::hasChildren(const QModelIndex &parent) const
+{
+    if (m_resetting || (parent.isValid() && parent.column() != 0))
+        return false;
+    const TPvItemProp *item = ItemFromIndex(parent);
+    return item ? item->Expandable() : rowCount() > 0;
 }
 
 int TPvItemListModel::columnCount(const QModelIndex &) const
@@ -168,7 +174,7 @@ Qt::ItemFlags TPvItemListModel::flags(const QModelIndex &index) const
         result |= Qt::ItemIsEnabled;
     if (index.column() > 0 && m_list->CanEdit(item, index.column() - 1))
         result |= Qt::ItemIsEditable;
-    if (item->Items()->Count() == 0 && !item->Category())
+    if (item->Items()->Count() == 0 && !item->Category() && !item->Expandable())
         result |= Qt::ItemNeverHasChildren;
     return result;
 }

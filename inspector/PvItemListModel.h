@@ -21,6 +21,8 @@ public:
     // The entry's edit style, for the delegate.
     static constexpr int EditStyleRole = Qt::UserRole + 1;
 
+    // Attaches itself as the grid's view; whoever owns both detaches it
+    // (SetView(nullptr)) before the grid or the model goes.
     explicit TPvItemListModel(TPvItemList *list, QObject *parent = nullptr);
     ~TPvItemListModel() override;
 
@@ -31,6 +33,9 @@ public:
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // A plus sign where the entry says it can expand (OnGetExpandable may
+    // promise sub-entries that OnExpanding only adds).
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Commits the text through the grid; a failure the grid does not handle

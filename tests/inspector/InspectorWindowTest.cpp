@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -297,6 +298,34 @@ TEST_F(InspectorWindow, StringListEditorCommitsThroughTheChangeEvents)
     QTest::mouseClick(ellipsis->Button(), Qt::LeftButton);
     EXPECT_EQ(a.Lines(), (QStringList{u"one"_s, u"two"_s}));
     EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(InspectorWindow, FontDialogChangesEveryInspectedFont)
+{
+    TSampleShape a;
+    TSampleShape b;
+    Inspector()->SetObjects({&a, &b});
+    int changes = 0;
+    Inspector()->OnPropertyChanged = [&](TPvInspector *, TPvItemProp *) { ++changes; };
+    auto *ellipsis = qobject_cast<TPvEllipsisEdit *>(Open(u"Font"_s));
+    ASSERT_NE(ellipsis, nullptr);
+    EXPECT_TRUE(ellipsis->Edit()->isReadOnly());
+    WhenDialogOpens([](QWidget *dialog) {
+        auto *fonts = qobject_cast<QFontDialog *>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        QFont chosen = fonts->currentFont();
+        chosen.setPointSize(14);
+        chosen.setItalic(true);
+        fonts->setCurrentFont(chosen);
+        fonts->accept();
+    });
+    QTest::mouseClick(ellipsis->Button(), Qt::LeftButton);
+    EXPECT_EQ(changes, 1);
+    for (const TSampleShape *shape : {&a, &b}) {
+        EXPECT_EQ(shape->Font()->Size(), 14);
+        EXPECT_TRUE(shape->Font()->Style().testFlag(fsItalic));
+    }
+    EXPECT_EQ(Cell(u"Font.Size"_s), u"14"_s);
 }
 
 TEST_F(InspectorWindow, IniPageEditsNameValuePairs)
