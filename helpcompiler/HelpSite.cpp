@@ -84,7 +84,6 @@ struct TTreeNode
 {
     QString title;
     const TQMContentsItem *item = nullptr;
-    int position = 0; // counted from 1; 0 for a filler node
     std::vector<std::unique_ptr<TTreeNode>> children;
     TTreeNode *parent = nullptr;
 };
@@ -94,10 +93,6 @@ struct TTreeNode
 class TTreeRecorder : public TQMContentsTreeSink
 {
 public:
-    explicit TTreeRecorder(const TQMContentsItems &items)
-        : m_items(items)
-    {}
-
     void Clear() override { root.children.clear(); }
     NodeHandle AddChild(NodeHandle parent, const QString &text, TQMContentsItem *item) override
     {
@@ -106,10 +101,8 @@ public:
         node->title = text;
         node->item = item;
         node->parent = owner;
-        if (item) {
+        if (item)
             node->title = item->Title();
-            node->position = item->Index() + 1;
-        }
         owner->children.push_back(std::move(node));
         return owner->children.back().get();
     }
@@ -120,9 +113,6 @@ public:
     }
 
     TTreeNode root;
-
-private:
-    const TQMContentsItems &m_items;
 };
 
 struct TPageJob
@@ -163,7 +153,6 @@ struct THelpSite::TData : public THtmlTargets
     TData(const TQuillmarkDoc &document, const QString &project)
         : doc(document)
         , projectFile(project)
-        , tree(*document.Contents())
     {}
 
     QString TopicPage(int number) const override { return pageOfNumber.value(number); }
@@ -232,8 +221,9 @@ QString THelpSite::TData::NamedPicture(const QString &name, QString &problem)
         if (shown.contains(suffix)) {
             result = ImagesFolder + u'/' + pictureNames.Take(info.completeBaseName(), u'.' + suffix);
             QFile::remove(QDir(siteFolder).filePath(result));
-            if (!QFile::copy(source, QDir(siteFolder).filePath(result)))
-                throw EHelpWriteError(HelpCompilerStrings::CannotWrite().arg(result, QString()));
+            QFile copy(source);
+            if (!copy.copy(QDir(siteFolder).filePath(result)))
+                throw EHelpWriteError(HelpCompilerStrings::CannotWrite().arg(result, copy.errorString()));
         } else {
             QImage image(source);
             if (image.isNull()) {

@@ -96,7 +96,8 @@ QList<TMarkup> FindMarkups(const QString &text)
         bool matched = true;
         if (lead == u'k' && KeepnPattern().match(candidate).hasMatch()) {
             markup.kind = TMarkupKind::Keepn;
-        } else if (const QRegularExpressionMatch picture = PicturePattern().match(candidate);
+        } else if (const QRegularExpressionMatch picture =
+                       lead == u'b' ? PicturePattern().match(candidate) : QRegularExpressionMatch();
                    picture.hasMatch()) {
             markup.kind = TMarkupKind::Picture;
             markup.pictureAlign = picture.captured(1).at(0).toLower();

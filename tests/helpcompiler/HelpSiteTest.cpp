@@ -13,6 +13,7 @@
 #include "quillmarkdoc/QMTopics.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -139,7 +140,10 @@ QString WriteBadProject(const QString &folder)
                        "\\{linkID=99\\} \\strike next\\strike0\\{linkID=20\\}\\par}"));
     add(20, QStringLiteral("..\\..\\evil"), QStringLiteral("</title><script>x</script>"),
         QStringLiteral("unclosed {\\b group\\par"));
-    add(30, QStringLiteral("CON"), QStringLiteral("Device"), QStringLiteral("x\\par}"));
+    // A picture of the project (named in another letter case) and one that
+    // lies outside the project's folders.
+    add(30, QStringLiteral("CON"), QStringLiteral("Device"),
+        QStringLiteral("x \\{bmc PIC.BMP\\} \\{bml ..\\\\outside.png\\}\\par}"));
     add(40, QStringLiteral("../../X"), QStringLiteral("Same name"),
         QStringLiteral("\\strike a\\strike0\\{linkID=10\\}\\par}"));
     add(50, QStringLiteral("index"), QStringLiteral("Start page's name"), QStringLiteral("y\\par}"));
@@ -162,8 +166,13 @@ QString WriteBadProject(const QString &folder)
 TEST(BadProject, BuildsReportsEachProblemOnceAndStaysInItsFolder)
 {
     QTemporaryDir dir;
-    const QString project = WriteBadProject(dir.path());
-    const QString site = dir.filePath(QStringLiteral("out/site"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("proj")));
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("proj/pic.bmp")), "BMP"));
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("outside.png")), "PNG"));
+    const QString project = WriteBadProject(dir.filePath(QStringLiteral("proj")));
+    const QString site = dir.filePath(QStringLiteral("proj/out/site"));
     const QmtoolResult outcome = RunQmtool({QStringLiteral("build"), project, QStringLiteral("--out"), site});
     EXPECT_EQ(1, outcome.exitCode) << outcome.err.constData();
     EXPECT_EQ(
@@ -172,14 +181,18 @@ TEST(BadProject, BuildsReportsEachProblemOnceAndStaysInItsFolder)
             project + QStringLiteral(": topic 10: picture \"nothere.bmp\" not found\n") + project +
             QStringLiteral(": topic 20: the rich-text engine had to repair the text: Unbalanced braces: 2 "
                            "group(s) not closed\n") +
-            project + QStringLiteral(": contents entry 2: \"Quill77\" names no topic; kept as text\n") +
-            QStringLiteral("5 pages, 4 problems\n")),
+            project + QStringLiteral(": topic 30: picture \"..\\outside.png\" not found\n") + project +
+            QStringLiteral(": contents entry 2: \"Quill77\" names no topic; kept as text\n") +
+            QStringLiteral("5 pages, 5 problems\n")),
         QString::fromUtf8(outcome.out));
 
-    // Nothing beside the project and the site; five distinct pages in it.
+    // Nothing beside the project and the site; five distinct pages in it,
+    // and the project's picture as PNG.
     for (const QString &file : FilesBelow(dir.path()))
-        EXPECT_TRUE(file == QLatin1String("bad.qmp") || file.startsWith(QLatin1String("out/site/")))
+        EXPECT_TRUE(file == QLatin1String("outside.png") || file == QLatin1String("proj/pic.bmp") ||
+                    file == QLatin1String("proj/bad.qmp") || file.startsWith(QLatin1String("proj/out/site/")))
             << file.toStdString();
+    EXPECT_EQ(QSize(4, 3), QImage(site + QStringLiteral("/images/pic.png")).size());
     const QStringList pages = QDir(site).entryList({QStringLiteral("*.html")}, QDir::Files);
     EXPECT_EQ(8, pages.size()) << pages.join(u' ').toStdString(); // 5 topics, start, contents, index
     EXPECT_EQ(QStringList(), UnresolvedReferences(site));
