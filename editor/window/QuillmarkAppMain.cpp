@@ -1,6 +1,8 @@
 #include "editor/window/QuillmarkAppMain.h"
 
 #include "editor/EditorStrings.h"
+#include "editor/HelpCommands.h"
+#include "editor/ProjectWatch.h"
 #include "editor/window/AboutBox.h"
 #include "editor/window/ContentsPage.h"
 #include "editor/window/ToDoPage.h"
@@ -148,8 +150,8 @@ constexpr std::array<TActionDef, 62> ActionDefs = {{
     {u"HelpAbout1", u"&About...", u"", u"About|Show the program's version and copyright", true},
     // Tool bar and format bar
     {u"CompileHelp1", u"Compile Help", u"", u"Compile Help|Compile the help project with the help compiler",
-     false},
-    {u"ViewHelp1", u"View Help File", u"", u"View Help File|Open the compiled help file", false},
+     true},
+    {u"ViewHelp1", u"View Help File", u"", u"View Help File|Open the compiled help file", true},
     {u"ApplyTextMacro1", u"Apply", u"", u"Apply Text Macro|Apply Text Macro", false},
 }};
 
@@ -243,6 +245,16 @@ TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, b
     setMinimumSize(640, 480);
 
     m_model = std::make_unique<TAppMainModel>(*this);
+    m_projectWatch = std::make_unique<TProjectWatch>(*m_model);
+    m_projectWatch->ShowError = [this](const QString &message) { ShowError(message); };
+    m_projectWatch->AskReload = [this](const QString &message) {
+        if (OnAskReload)
+            return OnAskReload(message);
+        if (m_batchMode)
+            return false;
+        return QMessageBox::warning(this, EditorStrings::ApplicationTitle(), message,
+                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    };
 
     m_updateTimer = new QTimer(this);
     m_updateTimer->setSingleShot(true);
@@ -321,6 +333,10 @@ void TfrmQuillmarkAppMain::CreateActions()
             [this] { ShowHelp(EditorStrings::ManualIndexPage()); });
     connect(Action(QStringLiteral("HelpAbout1")), &QAction::triggered, this,
             &TfrmQuillmarkAppMain::HelpAboutExecute);
+    connect(Action(QStringLiteral("CompileHelp1")), &QAction::triggered, this,
+            &TfrmQuillmarkAppMain::CompileHelpExecute);
+    connect(Action(QStringLiteral("ViewHelp1")), &QAction::triggered, this,
+            &TfrmQuillmarkAppMain::ViewHelpExecute);
 }
 
 QAction *TfrmQuillmarkAppMain::Action(const QString &name) const
@@ -470,6 +486,7 @@ void TfrmQuillmarkAppMain::UpdateActions()
 {
     Action(QStringLiteral("FileSave1"))->setEnabled(m_model->IsModified());
     m_recentMenu->menuAction()->setEnabled(Doc()->RecentFiles()->Count() > 0);
+    Action(QStringLiteral("CompileHelp1"))->setEnabled(CanCompileHelp(*m_model));
 }
 
 // ---------------------------------------------------------------- views
@@ -700,6 +717,26 @@ void TfrmQuillmarkAppMain::FilePrintSetupExecute()
     QPrinter printer;
     QPageSetupDialog dialog(&printer, this);
     dialog.exec();
+}
+
+void TfrmQuillmarkAppMain::CompileHelpExecute()
+{
+    if (!CanCompileHelp(*m_model))
+        return;
+    const QString error = ::CompileHelp(*m_model);
+    if (!error.isEmpty())
+        ShowError(error);
+    UpdateActions();
+}
+
+void TfrmQuillmarkAppMain::ViewHelpExecute()
+{
+    const QString error = ViewHelpFile(*Doc(), m_model->ProjectFileName(), [this](const QString &fileName) {
+        return OnOpenHelpFile ? OnOpenHelpFile(fileName)
+                              : QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    });
+    if (!error.isEmpty())
+        ShowError(error);
 }
 
 void TfrmQuillmarkAppMain::HelpAboutExecute()

@@ -21,6 +21,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TContentsPage;
+class TProjectWatch;
 class TToDoPage;
 class TTopicsPage;
 class TWizardsPage;
@@ -60,6 +61,11 @@ public:
     std::function<void(const QString &message)> OnShowError;
     // Where Help sends the manual; the default opens the desktop's browser.
     std::function<bool(const QString &fileName)> OnOpenHelp;
+    // The reload question (true for OK) and where View Help File sends the
+    // help file; the defaults show the warning and open the desktop's viewer.
+    std::function<bool(const QString &message)> OnAskReload;
+    std::function<bool(const QString &fileName)> OnOpenHelpFile;
+    TProjectWatch &ProjectWatch() { return *m_projectWatch; }
 
     // The command line, as the program runs it once the window is shown:
     // opens the project, applies the parameters, and closes the window when
@@ -124,9 +130,12 @@ private:
     void FilePrintExecute();
     void FilePrintSetupExecute();
     void HelpAboutExecute();
+    void CompileHelpExecute();
+    void ViewHelpExecute();
 
     QString m_preferencesFileName;
     std::unique_ptr<TAppMainModel> m_model;
+    std::unique_ptr<TProjectWatch> m_projectWatch;
     bool m_batchMode = false;
     QStringList m_batchErrors;
     int m_busyDepth = 0;
