@@ -8,6 +8,7 @@
 #include "editor/window/ToDoPage.h"
 #include "editor/window/TopicsPage.h"
 #include "editor/window/WizardsPage.h"
+#include "prefs/PrefsDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +73,7 @@ constexpr std::array<TActionDef, 62> ActionDefs = {{
     {u"EditLink1", u"&Link", u"Ctrl+L", u"Link|Insert or edit a link at the selection", false},
     {u"EditSelectAll1", u"Select &All", u"Ctrl+A", u"Select All|Select the whole topic text", false},
     {u"EditPreferences1", u"&Preferences", u"Ctrl+Alt+P",
-     u"Preferences|Edit the project options and the editor settings", false},
+     u"Preferences|Edit the project options and the editor settings", true},
     // Search
     {u"SearchFindLink1", u"Find Link...", u"", u"Find Link|Find the topics that link to the current topic",
      false},
@@ -337,6 +338,8 @@ void TfrmQuillmarkAppMain::CreateActions()
             &TfrmQuillmarkAppMain::CompileHelpExecute);
     connect(Action(QStringLiteral("ViewHelp1")), &QAction::triggered, this,
             &TfrmQuillmarkAppMain::ViewHelpExecute);
+    connect(Action(QStringLiteral("EditPreferences1")), &QAction::triggered, this,
+            &TfrmQuillmarkAppMain::EditPreferencesExecute);
 }
 
 QAction *TfrmQuillmarkAppMain::Action(const QString &name) const
@@ -726,6 +729,27 @@ void TfrmQuillmarkAppMain::CompileHelpExecute()
     const QString error = ::CompileHelp(*m_model);
     if (!error.isEmpty())
         ShowError(error);
+    UpdateActions();
+}
+
+void TfrmQuillmarkAppMain::EditPreferencesExecute()
+{
+    TfrmPrefs dialog(this);
+    dialog.OnHelp = [this] { ShowHelp(EditorStrings::ManualContentsPage()); };
+    dialog.ReadFromDocument(*Doc());
+    if (OnShowPreferences)
+        OnShowPreferences(dialog);
+    else
+        dialog.exec();
+    if (dialog.result() != QDialog::Accepted)
+        return;
+    TQuillmarkDoc &doc = *Doc();
+    if (doc.UndoStackSize() > 0)
+        m_model->UndoStack().Push(doc.Clone());
+    dialog.WriteToDocument(doc);
+    if (dialog.IsDefault())
+        m_model->DefaultOptions()->Assign(dialog.WorkingOptions());
+    m_topicsPage->update();
     UpdateActions();
 }
 

@@ -22,6 +22,7 @@ class QTimer;
 class QToolBar;
 class TContentsPage;
 class TProjectWatch;
+class TfrmPrefs;
 class TToDoPage;
 class TTopicsPage;
 class TWizardsPage;
@@ -66,6 +67,9 @@ public:
     std::function<bool(const QString &message)> OnAskReload;
     std::function<bool(const QString &fileName)> OnOpenHelpFile;
     TProjectWatch &ProjectWatch() { return *m_projectWatch; }
+    // Shows the preferences dialog in place of its modal loop; the handler
+    // closes it with accept() or reject().
+    std::function<void(TfrmPrefs &dialog)> OnShowPreferences;
 
     // The command line, as the program runs it once the window is shown:
     // opens the project, applies the parameters, and closes the window when
@@ -131,6 +135,7 @@ private:
     void FilePrintSetupExecute();
     void HelpAboutExecute();
     void CompileHelpExecute();
+    void EditPreferencesExecute();
     void ViewHelpExecute();
 
     QString m_preferencesFileName;

@@ -136,7 +136,7 @@ TEST_F(AppMainWindow, KeysAndTheCommandsAvailableNow)
         {u"FileSave1", u"Ctrl+S", false},
         {u"FilePrint1", u"Ctrl+P", true},
         {u"FileSaveAs1", u"", true},
-        {u"EditPreferences1", u"Ctrl+Alt+P", false},
+        {u"EditPreferences1", u"Ctrl+Alt+P", true},
         {u"InsertTopic1", u"F4", false},
         {u"UndoTopicChange1", u"Ctrl+Alt+Z", false},
         {u"LastTopic1", u"Ctrl+Alt+End", false},
