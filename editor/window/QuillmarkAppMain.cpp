@@ -8,6 +8,7 @@
 #include "editor/window/ToDoPage.h"
 #include "editor/window/TopicsPage.h"
 #include "editor/window/WizardsPage.h"
+#include "inspector/PvItemListEditor.h"
 #include "prefs/PrefsDialog.h"
 
 #include <QAction>
@@ -125,10 +126,10 @@ constexpr std::array<TActionDef, 62> ActionDefs = {{
      false},
     {u"FormatBullets1", u"&Bullets", u"", u"Bullets|Bullets for the selected paragraphs", false},
     // To Do
-    {u"NewHelpTodo1", u"New ToDo", u"", u"New ToDo|Create a New ToDo not associated with a topic", false},
-    {u"NewToDo1", u"New Topic ToDo", u"", u"New ToDo|Create a New ToDo for this Topic", false},
-    {u"DeleteTodo1", u"Delete ToDo", u"", u"Delete ToDo|Delete All ToDos for this topic", false},
-    {u"ClearToDos1", u"Clear ToDos", u"", u"Clear ToDos|Delete all todos for help file", false},
+    {u"NewHelpTodo1", u"New ToDo", u"", u"New ToDo|Create a New ToDo not associated with a topic", true},
+    {u"NewToDo1", u"New Topic ToDo", u"", u"New ToDo|Create a New ToDo for this Topic", true},
+    {u"DeleteTodo1", u"Delete ToDo", u"", u"Delete ToDo|Delete All ToDos for this topic", true},
+    {u"ClearToDos1", u"Clear ToDos", u"", u"Clear ToDos|Delete all todos for help file", true},
     // Wizards
     {u"CreateNewClassMemberTopic1", u"Create New Class Member Topic", u"",
      u"Create New Class Member Topic|Create a new Property/Method/Event Topic for a class", false},
@@ -340,6 +341,19 @@ void TfrmQuillmarkAppMain::CreateActions()
             &TfrmQuillmarkAppMain::ViewHelpExecute);
     connect(Action(QStringLiteral("EditPreferences1")), &QAction::triggered, this,
             &TfrmQuillmarkAppMain::EditPreferencesExecute);
+    connect(Action(QStringLiteral("NewHelpTodo1")), &QAction::triggered, this,
+            [this] { m_toDoPage->NewToDo(std::nullopt); });
+    connect(Action(QStringLiteral("NewToDo1")), &QAction::triggered, this, [this] {
+        const TQuillmarkDoc &doc = *Doc();
+        if (doc.TopicIndex() >= 0 && doc.TopicIndex() < doc.Topics()->Count())
+            m_toDoPage->NewToDo(doc.Topics()->Items(doc.TopicIndex())->TopicID());
+    });
+    connect(Action(QStringLiteral("DeleteTodo1")), &QAction::triggered, this, [this] {
+        if (m_pageControl->currentWidget() == m_toDoPage)
+            m_toDoPage->DeleteToDo();
+    });
+    connect(Action(QStringLiteral("ClearToDos1")), &QAction::triggered, this,
+            [this] { m_toDoPage->ClearToDos(); });
 }
 
 QAction *TfrmQuillmarkAppMain::Action(const QString &name) const
@@ -441,12 +455,19 @@ void TfrmQuillmarkAppMain::CreatePages()
     m_contentsPage = new TContentsPage(m_pageControl);
     m_wizardsPage = new TWizardsPage(m_pageControl);
     m_toDoPage = new TToDoPage(m_pageControl);
+    m_toDoPage->OnToDosModified = [this] {
+        m_model->SetToDosModified(true);
+        ScheduleUpdateActions();
+    };
     m_pageControl->addTab(m_topicsPage, QStringLiteral("T&opics"));
     m_pageControl->addTab(m_contentsPage, QStringLiteral("Table of &Contents"));
     m_pageControl->addTab(m_wizardsPage, QStringLiteral("Wi&zards"));
     m_pageControl->addTab(m_toDoPage, QStringLiteral("To-Do &List"));
     m_pageControl->setCurrentIndex(0);
     setCentralWidget(m_pageControl);
+    // Delete ToDo follows the page and the to-do row chosen.
+    connect(m_pageControl, &QTabWidget::currentChanged, this, [this] { ScheduleUpdateActions(); });
+    connect(m_toDoPage->oiTodos(), &QAbstractItemView::clicked, this, [this] { ScheduleUpdateActions(); });
 }
 
 void TfrmQuillmarkAppMain::AttachDocumentHandlers()
@@ -490,6 +511,10 @@ void TfrmQuillmarkAppMain::UpdateActions()
     Action(QStringLiteral("FileSave1"))->setEnabled(m_model->IsModified());
     m_recentMenu->menuAction()->setEnabled(Doc()->RecentFiles()->Count() > 0);
     Action(QStringLiteral("CompileHelp1"))->setEnabled(CanCompileHelp(*m_model));
+    Action(QStringLiteral("NewToDo1"))->setEnabled(Doc()->TopicIndex() >= 0);
+    Action(QStringLiteral("DeleteTodo1"))
+        ->setEnabled(m_pageControl->currentWidget() == m_toDoPage && m_toDoPage->CanDeleteToDo());
+    Action(QStringLiteral("ClearToDos1"))->setEnabled(m_model->ToDoList().Count() > 0);
 }
 
 // ---------------------------------------------------------------- views
@@ -510,7 +535,7 @@ void TfrmQuillmarkAppMain::RefreshViews()
     if (m_pageControl->currentWidget() != m_topicsPage)
         m_wizardsPage->RefreshView(doc);
     RefillTextMacros();
-    m_toDoPage->RefreshToDos(m_model->ToDoList());
+    m_toDoPage->RefreshToDos(m_model->ToDoList(), Doc());
     ScheduleUpdateActions();
 }
 

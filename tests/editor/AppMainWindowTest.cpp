@@ -9,6 +9,7 @@
 #include "editor/window/QuillmarkAppMain.h"
 #include "editor/window/ToDoPage.h"
 #include "editor/window/TopicsPage.h"
+#include "inspector/PvItemListEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,7 +173,7 @@ TEST_F(AppMainWindow, TheCommandLineOpensTheProjectIntoEveryPage)
     EXPECT_EQ(window->windowTitle(), project + u" - "_s + TAppMainModel::VersionCaption());
     EXPECT_EQ(window->TopicsPage()->lbTopics()->count(), 20);
     EXPECT_GT(window->ContentsPage()->tvContents()->topLevelItemCount(), 0);
-    EXPECT_EQ(window->ToDoPage()->lvToDos()->topLevelItemCount(), 1);
+    EXPECT_EQ(window->ToDoPage()->oiTodos()->Items()->Count(), 1);
     EXPECT_GT(window->cbTextMacros()->count(), 0);
     EXPECT_TRUE(window->OpenRecentMenu()->menuAction()->isEnabled());
     EXPECT_FALSE(Action(u"FileSave1")->isEnabled());
