@@ -2,7 +2,7 @@
 // written here, so the test sees the exact argument list the editor passed,
 // and a project path full of shell syntax shows it never met a shell.
 
-#include "EditorTestSupport.h"
+#include "RecordingTool.h"
 
 #include "QtPrinters.h"
 #include "editor/EditorStrings.h"
@@ -10,35 +10,12 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A tool that writes each argument it got, NUL-terminated, to args.rec
-// beside itself, and does nothing else.
-QString WriteRecordingTool(const QTemporaryDir &dir)
-{
-    const QString tool = dir.filePath(u"recording-tool"_s);
-    WriteBytes(tool, "#!/bin/sh\n"
-                     "out=\"$(dirname \"$0\")/args.rec\"\n"
-                     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$out.part\"\n"
-                     "mv \"$out.part\" \"$out\"\n");
-    QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return tool;
-}
-
-QStringList RecordedArguments(const QString &record)
-{
-    if (!QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000))
-        return {u"<the tool never ran>"_s};
-    QStringList arguments = QString::fromUtf8(ReadBytes(record)).split(QChar(0));
-    arguments.removeLast();
-    return arguments;
-}
 
 void SetTime(const QString &fileName, const QDateTime &time)
 {
