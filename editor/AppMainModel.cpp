@@ -6,6 +6,7 @@
 #include "foundation/Exceptions.h"
 #include "quillmarkdoc/QuillmarkDocStrings.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <array>
@@ -124,6 +125,27 @@ void TAppMainModel::SetWatch(bool active, const QString &directory)
 void TAppMainModel::SetProjectFileName(const QString &fileName)
 {
     m_projectFileName = fileName;
+}
+
+void TAppMainModel::RecordProjectFile()
+{
+    m_projectFileAge = FileAgeStamp(m_projectFileName);
+    const QFileInfo info(m_projectFileName);
+    m_recordedFileName = m_projectFileName;
+    m_recordedFileTime = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+    m_recordedFileSize = info.exists() ? info.size() : -1;
+}
+
+bool TAppMainModel::ProjectFileChangedOnDisk() const
+{
+    // A name given since (NEWFILENAME) is not the file being watched.
+    if (m_projectFileName.isEmpty() || m_projectFileName != m_recordedFileName)
+        return false;
+    const QFileInfo info(m_projectFileName);
+    const qint64 time = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+    const qint64 size = info.exists() ? info.size() : -1;
+    return FileAgeStamp(m_projectFileName) != m_projectFileAge || time != m_recordedFileTime ||
+           size != m_recordedFileSize;
 }
 
 QString TAppMainModel::VersionCaption()
@@ -332,7 +354,7 @@ bool TAppMainModel::OpenFile(const QString &fileName)
     m_undoStack.Clear();
     SetProjectFileName(path);
     SetWatch(true, DirectoryOf(path));
-    m_projectFileAge = FileAgeStamp(path);
+    RecordProjectFile();
     m_view.ShowNoTopic();
     m_doc->SetTopicIndex(-1);
     m_toDoList = LoadToDoList(ToDoFileName(path));
@@ -375,7 +397,7 @@ bool TAppMainModel::Save()
         return false;
     }
     m_toDosModified = false;
-    m_projectFileAge = FileAgeStamp(m_projectFileName);
+    RecordProjectFile();
     SetWatch(true, DirectoryOf(m_projectFileName));
     m_view.SetCaption(Caption());
     return true;

@@ -94,6 +94,14 @@ public:
     bool WatchActive() const { return m_watchActive; }
     const QString &WatchDirectory() const { return m_watchDirectory; }
     std::function<void()> OnWatchChange;
+    // Turns the watch off until the next open or save (a reload question
+    // that was declined).
+    void SuspendWatch() { SetWatch(false, m_watchDirectory); }
+    // The project file on disk is no longer the one this window opened or
+    // saved last: its stamp, or its full modification time or size, moved.
+    // The packed stamp alone steps in two seconds and would miss a rewrite
+    // right after a save.
+    bool ProjectFileChangedOnDisk() const;
 
     // ---- captions
 
@@ -168,6 +176,7 @@ private:
     void ConfigureDocument();
     void SetWatch(bool active, const QString &directory);
     void SetProjectFileName(const QString &fileName);
+    void RecordProjectFile();
 
     // Handlers remembered while detached.
     struct TDocHandlers
@@ -191,6 +200,9 @@ private:
     TXMLToDoListType m_toDoList;
     QString m_projectFileName;
     int32_t m_projectFileAge = -1;
+    QString m_recordedFileName;
+    qint64 m_recordedFileTime = -1;
+    qint64 m_recordedFileSize = -1;
     bool m_contentsModified = false;
     bool m_toDosModified = false;
     bool m_saveCancelled = false;

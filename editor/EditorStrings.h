@@ -129,4 +129,38 @@ inline QString CommandLineDescription()
         "everything succeeded, and otherwise with 1 and the message on standard error.");
 }
 
+// Compile Help, View Help File and the watch on the project's folder.
+inline QString NoHelpCompiler()
+{
+    return QStringLiteral("Please edit preferences to specify the location of the Quillmark executable");
+}
+inline QString CannotStartProgram()
+{
+    return QStringLiteral("%1 could not be started: %2");
+}
+inline QString CannotFindHelpFile()
+{
+    return QStringLiteral("Cannot find help file, %1");
+}
+inline QString CannotReplaceHelpFile()
+{
+    return QStringLiteral("%1 could not replace %2: %3");
+}
+inline QString CannotOpenHelpFile()
+{
+    return QStringLiteral("%1 could not be opened with the desktop's viewer.");
+}
+inline QString InvalidDirectory()
+{
+    return QStringLiteral("Invalid Directory: ");
+}
+inline QString ReloadQuestion()
+{
+    return QStringLiteral("Quillmark Tandem has detected that %1's date/time has changed.  Reload?");
+}
+inline QString TemporaryProjectSuffix()
+{
+    return QStringLiteral(".tmp.qmp");
+}
+
 } // namespace EditorStrings

@@ -1,6 +1,8 @@
 #include "editor/window/QuillmarkAppMain.h"
 
 #include "editor/EditorStrings.h"
+#include "editor/HelpCommands.h"
+#include "editor/ProjectWatch.h"
 #include "editor/window/AboutBox.h"
 #include "editor/window/ContentsPage.h"
 #include "editor/window/CopyClassTextsDialog.h"
@@ -8,6 +10,8 @@
 #include "editor/window/ToDoPage.h"
 #include "editor/window/TopicsPage.h"
 #include "editor/window/WizardsPage.h"
+#include "inspector/PvItemListEditor.h"
+#include "prefs/PrefsDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +78,7 @@ constexpr std::array<TActionDef, 62> ActionDefs = {{
     {u"EditLink1", u"&Link", u"Ctrl+L", u"Link|Insert or edit a link at the selection", false},
     {u"EditSelectAll1", u"Select &All", u"Ctrl+A", u"Select All|Select the whole topic text", false},
     {u"EditPreferences1", u"&Preferences", u"Ctrl+Alt+P",
-     u"Preferences|Edit the project options and the editor settings", false},
+     u"Preferences|Edit the project options and the editor settings", true},
     // Search
     {u"SearchFindLink1", u"Find Link...", u"", u"Find Link|Find the topics that link to the current topic",
      false},
@@ -126,10 +130,10 @@ constexpr std::array<TActionDef, 62> ActionDefs = {{
      false},
     {u"FormatBullets1", u"&Bullets", u"", u"Bullets|Bullets for the selected paragraphs", false},
     // To Do
-    {u"NewHelpTodo1", u"New ToDo", u"", u"New ToDo|Create a New ToDo not associated with a topic", false},
-    {u"NewToDo1", u"New Topic ToDo", u"", u"New ToDo|Create a New ToDo for this Topic", false},
-    {u"DeleteTodo1", u"Delete ToDo", u"", u"Delete ToDo|Delete All ToDos for this topic", false},
-    {u"ClearToDos1", u"Clear ToDos", u"", u"Clear ToDos|Delete all todos for help file", false},
+    {u"NewHelpTodo1", u"New ToDo", u"", u"New ToDo|Create a New ToDo not associated with a topic", true},
+    {u"NewToDo1", u"New Topic ToDo", u"", u"New ToDo|Create a New ToDo for this Topic", true},
+    {u"DeleteTodo1", u"Delete ToDo", u"", u"Delete ToDo|Delete All ToDos for this topic", true},
+    {u"ClearToDos1", u"Clear ToDos", u"", u"Clear ToDos|Delete all todos for help file", true},
     // Wizards
     {u"CreateNewClassMemberTopic1", u"Create New Class Member Topic", u"",
      u"Create New Class Member Topic|Create a new Property/Method/Event Topic for a class", false},
@@ -152,8 +156,8 @@ constexpr std::array<TActionDef, 62> ActionDefs = {{
     {u"HelpAbout1", u"&About...", u"", u"About|Show the program's version and copyright", true},
     // Tool bar and format bar
     {u"CompileHelp1", u"Compile Help", u"", u"Compile Help|Compile the help project with the help compiler",
-     false},
-    {u"ViewHelp1", u"View Help File", u"", u"View Help File|Open the compiled help file", false},
+     true},
+    {u"ViewHelp1", u"View Help File", u"", u"View Help File|Open the compiled help file", true},
     {u"ApplyTextMacro1", u"Apply", u"", u"Apply Text Macro|Apply Text Macro", false},
 }};
 
@@ -247,6 +251,16 @@ TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, b
     setMinimumSize(640, 480);
 
     m_model = std::make_unique<TAppMainModel>(*this);
+    m_projectWatch = std::make_unique<TProjectWatch>(*m_model);
+    m_projectWatch->ShowError = [this](const QString &message) { ShowError(message); };
+    m_projectWatch->AskReload = [this](const QString &message) {
+        if (OnAskReload)
+            return OnAskReload(message);
+        if (m_batchMode)
+            return false;
+        return QMessageBox::warning(this, EditorStrings::ApplicationTitle(), message,
+                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    };
 
     m_updateTimer = new QTimer(this);
     m_updateTimer->setSingleShot(true);
@@ -333,6 +347,25 @@ void TfrmQuillmarkAppMain::CreateActions()
 
     ConnectCreateClassMemberCommand(Action(QStringLiteral("CreateNewClassMemberTopic1")), this, *m_model);
     ConnectCopyClassTopicTextsCommand(Action(QStringLiteral("CopyClassTopicTexts1")), this, *m_model);
+    connect(Action(QStringLiteral("CompileHelp1")), &QAction::triggered, this,
+            &TfrmQuillmarkAppMain::CompileHelpExecute);
+    connect(Action(QStringLiteral("ViewHelp1")), &QAction::triggered, this,
+            &TfrmQuillmarkAppMain::ViewHelpExecute);
+    connect(Action(QStringLiteral("EditPreferences1")), &QAction::triggered, this,
+            &TfrmQuillmarkAppMain::EditPreferencesExecute);
+    connect(Action(QStringLiteral("NewHelpTodo1")), &QAction::triggered, this,
+            [this] { m_toDoPage->NewToDo(std::nullopt); });
+    connect(Action(QStringLiteral("NewToDo1")), &QAction::triggered, this, [this] {
+        const TQuillmarkDoc &doc = *Doc();
+        if (doc.TopicIndex() >= 0 && doc.TopicIndex() < doc.Topics()->Count())
+            m_toDoPage->NewToDo(doc.Topics()->Items(doc.TopicIndex())->TopicID());
+    });
+    connect(Action(QStringLiteral("DeleteTodo1")), &QAction::triggered, this, [this] {
+        if (m_pageControl->currentWidget() == m_toDoPage)
+            m_toDoPage->DeleteToDo();
+    });
+    connect(Action(QStringLiteral("ClearToDos1")), &QAction::triggered, this,
+            [this] { m_toDoPage->ClearToDos(); });
 }
 
 QAction *TfrmQuillmarkAppMain::Action(const QString &name) const
@@ -434,6 +467,10 @@ void TfrmQuillmarkAppMain::CreatePages()
     m_contentsPage = new TContentsPage(m_pageControl);
     m_wizardsPage = new TWizardsPage(m_pageControl);
     m_toDoPage = new TToDoPage(m_pageControl);
+    m_toDoPage->OnToDosModified = [this] {
+        m_model->SetToDosModified(true);
+        ScheduleUpdateActions();
+    };
     m_pageControl->addTab(m_topicsPage, QStringLiteral("T&opics"));
     m_pageControl->addTab(m_contentsPage, QStringLiteral("Table of &Contents"));
     m_pageControl->addTab(m_wizardsPage, QStringLiteral("Wi&zards"));
@@ -460,6 +497,9 @@ void TfrmQuillmarkAppMain::CreatePages()
         });
     }
     m_wizardsPage->ShowWizard(0);
+    // Delete ToDo follows the page and the to-do row chosen.
+    connect(m_pageControl, &QTabWidget::currentChanged, this, [this] { ScheduleUpdateActions(); });
+    connect(m_toDoPage->oiTodos(), &QAbstractItemView::clicked, this, [this] { ScheduleUpdateActions(); });
 }
 
 void TfrmQuillmarkAppMain::ConnectTopicActions()
@@ -562,6 +602,11 @@ void TfrmQuillmarkAppMain::UpdateActions()
     Action(QStringLiteral("FileSave1"))->setEnabled(m_model->IsModified());
     m_recentMenu->menuAction()->setEnabled(Doc()->RecentFiles()->Count() > 0);
     UpdateTopicActions();
+    Action(QStringLiteral("CompileHelp1"))->setEnabled(CanCompileHelp(*m_model));
+    Action(QStringLiteral("NewToDo1"))->setEnabled(Doc()->TopicIndex() >= 0);
+    Action(QStringLiteral("DeleteTodo1"))
+        ->setEnabled(m_pageControl->currentWidget() == m_toDoPage && m_toDoPage->CanDeleteToDo());
+    Action(QStringLiteral("ClearToDos1"))->setEnabled(m_model->ToDoList().Count() > 0);
 }
 
 void TfrmQuillmarkAppMain::UpdateTopicActions()
@@ -617,7 +662,7 @@ void TfrmQuillmarkAppMain::RefreshViews()
     if (m_pageControl->currentWidget() != m_topicsPage)
         m_wizardsPage->RefreshView(doc);
     RefillTextMacros();
-    m_toDoPage->RefreshToDos(m_model->ToDoList());
+    m_toDoPage->RefreshToDos(m_model->ToDoList(), Doc());
     ScheduleUpdateActions();
 }
 
@@ -830,6 +875,47 @@ void TfrmQuillmarkAppMain::FilePrintSetupExecute()
     QPrinter printer;
     QPageSetupDialog dialog(&printer, this);
     dialog.exec();
+}
+
+void TfrmQuillmarkAppMain::CompileHelpExecute()
+{
+    if (!CanCompileHelp(*m_model))
+        return;
+    const QString error = ::CompileHelp(*m_model);
+    if (!error.isEmpty())
+        ShowError(error);
+    UpdateActions();
+}
+
+void TfrmQuillmarkAppMain::EditPreferencesExecute()
+{
+    TfrmPrefs dialog(this);
+    dialog.OnHelp = [this] { ShowHelp(EditorStrings::ManualContentsPage()); };
+    dialog.ReadFromDocument(*Doc());
+    if (OnShowPreferences)
+        OnShowPreferences(dialog);
+    else
+        dialog.exec();
+    if (dialog.result() != QDialog::Accepted)
+        return;
+    TQuillmarkDoc &doc = *Doc();
+    if (doc.UndoStackSize() > 0)
+        m_model->UndoStack().Push(doc.Clone());
+    dialog.WriteToDocument(doc);
+    if (dialog.IsDefault())
+        m_model->DefaultOptions()->Assign(dialog.WorkingOptions());
+    m_topicsPage->update();
+    UpdateActions();
+}
+
+void TfrmQuillmarkAppMain::ViewHelpExecute()
+{
+    const QString error = ViewHelpFile(*Doc(), m_model->ProjectFileName(), [this](const QString &fileName) {
+        return OnOpenHelpFile ? OnOpenHelpFile(fileName)
+                              : QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    });
+    if (!error.isEmpty())
+        ShowError(error);
 }
 
 void TfrmQuillmarkAppMain::HelpAboutExecute()

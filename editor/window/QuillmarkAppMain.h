@@ -21,6 +21,8 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TContentsPage;
+class TProjectWatch;
+class TfrmPrefs;
 class TToDoPage;
 class TTopicsPage;
 class TWizardsPage;
@@ -60,6 +62,14 @@ public:
     std::function<void(const QString &message)> OnShowError;
     // Where Help sends the manual; the default opens the desktop's browser.
     std::function<bool(const QString &fileName)> OnOpenHelp;
+    // The reload question (true for OK) and where View Help File sends the
+    // help file; the defaults show the warning and open the desktop's viewer.
+    std::function<bool(const QString &message)> OnAskReload;
+    std::function<bool(const QString &fileName)> OnOpenHelpFile;
+    TProjectWatch &ProjectWatch() { return *m_projectWatch; }
+    // Shows the preferences dialog in place of its modal loop; the handler
+    // closes it with accept() or reject().
+    std::function<void(TfrmPrefs &dialog)> OnShowPreferences;
 
     // The command line, as the program runs it once the window is shown:
     // opens the project, applies the parameters, and closes the window when
@@ -126,9 +136,13 @@ private:
     void FilePrintExecute();
     void FilePrintSetupExecute();
     void HelpAboutExecute();
+    void CompileHelpExecute();
+    void EditPreferencesExecute();
+    void ViewHelpExecute();
 
     QString m_preferencesFileName;
     std::unique_ptr<TAppMainModel> m_model;
+    std::unique_ptr<TProjectWatch> m_projectWatch;
     bool m_batchMode = false;
     QStringList m_batchErrors;
     int m_busyDepth = 0;

@@ -9,6 +9,7 @@
 #include "editor/window/QuillmarkAppMain.h"
 #include "editor/window/ToDoPage.h"
 #include "editor/window/TopicsPage.h"
+#include "inspector/PvItemListEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,7 +138,7 @@ TEST_F(AppMainWindow, KeysAndTheCommandsAvailableNow)
         {u"FileSave1", u"Ctrl+S", false},
         {u"FilePrint1", u"Ctrl+P", true},
         {u"FileSaveAs1", u"", true},
-        {u"EditPreferences1", u"Ctrl+Alt+P", false},
+        {u"EditPreferences1", u"Ctrl+Alt+P", true},
         {u"InsertTopic1", u"F4", true},
         {u"UndoTopicChange1", u"Ctrl+Alt+Z", false},
         {u"LastTopic1", u"Ctrl+Alt+End", false},
@@ -173,7 +174,7 @@ TEST_F(AppMainWindow, TheCommandLineOpensTheProjectIntoEveryPage)
     EXPECT_EQ(window->windowTitle(), project + u" - "_s + TAppMainModel::VersionCaption());
     EXPECT_EQ(window->TopicsPage()->lbTopics()->count(), 20);
     EXPECT_GT(window->ContentsPage()->tvContents()->topLevelItemCount(), 0);
-    EXPECT_EQ(window->ToDoPage()->lvToDos()->topLevelItemCount(), 1);
+    EXPECT_EQ(window->ToDoPage()->oiTodos()->Items()->Count(), 1);
     EXPECT_GT(window->cbTextMacros()->count(), 0);
     EXPECT_TRUE(window->OpenRecentMenu()->menuAction()->isEnabled());
     EXPECT_FALSE(Action(u"FileSave1")->isEnabled());
