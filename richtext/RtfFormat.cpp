@@ -245,14 +245,8 @@ QString TCodePageDecoder::Decode(int codePage, QByteArrayView bytes)
         auto it = m_decoders.find(codePage);
         if (it == m_decoders.end())
             it = m_decoders.emplace(codePage, MakeDecoder(codePage)).first;
-        if (it->second) {
-            QString text = it->second->decode(bytes);
-            // Some tables give bytes they do not map as the substitute
-            // control character, which the text cannot hold: they would vanish.
-            if (!bytes.contains('\x1a'))
-                text.replace(QChar(0x1a), QChar(QChar::ReplacementCharacter));
-            return text;
-        }
+        if (it->second)
+            return it->second->decode(bytes);
     }
     return CodePage1252::Decode(bytes);
 }

@@ -25,23 +25,10 @@ enum : int {
     PropDoubleUnderline,                                  // bool, \uldb (drawn as a single line)
     PropFieldInstruction,                                 // QByteArray, the {\*\fldinst ...} group as read
     PropFieldId,                                          // int, tells adjacent fields apart
-    PropFieldOuter, // QVariantList: id and instruction of each field around this one, outermost first
-    PropRawRtf,     // QByteArray, a group kept unchanged
+    PropRawRtf,                                           // QByteArray, a group kept unchanged
     // Block format properties.
     PropLineSpacing,         // int, \sl
     PropLineSpacingMultiple, // int, \slmult
-    // bool: an empty block that only stands before or after a table, where
-    // the document has no paragraph of its own (a table first or last)
-    PropNoParagraph,
-    // Table format properties, one entry per row: the row's definition
-    // (\trowd up to its last \cellx, colours as #rrggbb) and how many
-    // cells the row ended.
-    PropTableRowDefs,  // QVariantList of QByteArray
-    PropTableRowCells, // QVariantList of int
-    // Root frame format: the groups of the document's header that the engine
-    // keeps without showing them (style sheet, headers, footers, ...), each
-    // as read, font and colour numbers as in PropTableRowDefs.
-    PropKeptGroups, // QVariantList of QByteArray
 };
 
 // The object type of a character that stands for a group the engine keeps but
@@ -49,8 +36,6 @@ enum : int {
 inline constexpr int RawObjectType = QTextFormat::UserObject + 0x52;
 
 inline constexpr double TwipsPerPixel = 15.0;
-// Deeper tables are read as paragraphs of the deepest one.
-inline constexpr int MaxTableDepth = 16;
 
 inline double TwipsToPixels(int twips)
 {
@@ -104,7 +89,6 @@ struct TParaProps
     int lineSpacing = 0;
     int lineMultiple = 0;
     QList<TTab> tabs;
-    int nest = 0;         // table depth: 0 outside tables, 1 in a table, 2 in a table in a table, ...
     QString numberPrefix; // numbered lists only
     QString numberSuffix;
 

@@ -1,16 +1,693 @@
 #include "richtext/RtfReader.h"
 
+#include "foundation/CodePage.h"
 #include "richtext/RichTextStrings.h"
-#include "richtext/RtfParser.h"
+#include "richtext/RtfFormat.h"
 
+#include <QCryptographicHash>
+#include <QImage>
+#include <QPointer>
 #include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QUrl>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <vector>
 
-namespace RtfRead {
+using namespace RtfFormat;
 
+namespace {
+
+// Field numbers only need to tell adjacent fields apart, also between texts
+// pasted into one document.
 std::atomic<int> g_nextFieldId{1};
+
+// The input as a sequence of units: values below 256 are bytes of the RTF;
+// values from 0x10000 on are characters that a QString held and that have no
+// Windows-1252 byte (value - 0x10000).
+struct TByteSource
+{
+    QByteArrayView data;
+    qsizetype Size() const { return data.size(); }
+    int At(qsizetype i) const { return static_cast<unsigned char>(data[i]); }
+    QByteArray Raw(qsizetype from, qsizetype to) const { return data.sliced(from, to - from).toByteArray(); }
+};
+
+struct TStringSource
+{
+    QStringView data;
+    qsizetype Size() const { return data.size(); }
+    int At(qsizetype i) const
+    {
+        const char16_t c = data[i].unicode();
+        if (c < 0x80)
+            return c;
+        const int b = CodePage1252::EncodeChar(c);
+        return b >= 0 ? b : 0x10000 + c;
+    }
+    QByteArray Raw(qsizetype from, qsizetype to) const
+    {
+        return CodePage1252::Encode(data.sliced(from, to - from));
+    }
+};
+
+enum class TDest : uint8_t {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    Picture,
+    Field,
+    FieldInst,
+    Verbatim,
+    Pn,
+    PnTextBefore,
+    PnTextAfter,
+};
+
+// Control words the reader acts on.
+enum TWord : uint8_t {
+    wUnknown,
+    wRtf,
+    wAnsi,
+    wMac,
+    wPc,
+    wPca,
+    wAnsicpg,
+    wDeff,
+    wUc,
+    wU,
+    wFonttbl,
+    wColortbl,
+    wPict,
+    wField,
+    wFldinst,
+    wFldrslt,
+    wVerbatimDest,
+    wShppict,
+    wPn,
+    wPntxta,
+    wPntxtb,
+    wSkipDest,
+    wF,
+    wFcharset,
+    wCpg,
+    wFamily,
+    wRed,
+    wGreen,
+    wBlue,
+    wPlain,
+    wB,
+    wI,
+    wUl,
+    wUlnone,
+    wUld,
+    wUldb,
+    wUldash,
+    wUldashd,
+    wUldashdd,
+    wUlwave,
+    wStrike,
+    wCf,
+    wCb,
+    wFs,
+    wSuper,
+    wSub,
+    wNosupersub,
+    wUp,
+    wDn,
+    wV,
+    wProtect,
+    wPard,
+    wQl,
+    wQr,
+    wQc,
+    wQj,
+    wLi,
+    wRi,
+    wFi,
+    wSb,
+    wSa,
+    wSl,
+    wSlmult,
+    wTx,
+    wTqr,
+    wTqc,
+    wTqdec,
+    wLs,
+    wPnlvlblt,
+    wPnlvlbody,
+    wPnlvlcont,
+    wPndec,
+    wPnlcltr,
+    wPnucltr,
+    wPnlcrm,
+    wPnucrm,
+    wPar,
+    wLine,
+    wTab,
+    wCell,
+    wChar, // a word that stands for one character
+    wPngblip,
+    wJpegblip,
+    wPicw,
+    wPich,
+    wPicwgoal,
+    wPichgoal,
+    wPicscalex,
+    wPicscaley,
+    wBin,
+    wViewkind,
+};
+
+struct TWordEntry
+{
+    const char *name;
+    TWord word;
+    char16_t ch; // for wChar
+};
+
+// Sorted by name (strcmp) for the binary search.
+const TWordEntry g_words[] = {
+    {"annotation", wVerbatimDest, 0},
+    {"ansi", wAnsi, 0},
+    {"ansicpg", wAnsicpg, 0},
+    {"atnauthor", wSkipDest, 0},
+    {"atndate", wSkipDest, 0},
+    {"atnicn", wSkipDest, 0},
+    {"atnid", wSkipDest, 0},
+    {"atnparent", wSkipDest, 0},
+    {"atnref", wSkipDest, 0},
+    {"atntime", wSkipDest, 0},
+    {"atrfend", wSkipDest, 0},
+    {"atrfstart", wSkipDest, 0},
+    {"author", wSkipDest, 0},
+    {"b", wB, 0},
+    {"bin", wBin, 0},
+    {"bkmkend", wSkipDest, 0},
+    {"bkmkstart", wSkipDest, 0},
+    {"blipuid", wSkipDest, 0},
+    {"blue", wBlue, 0},
+    {"bullet", wChar, 0x2022},
+    {"buptim", wSkipDest, 0},
+    {"category", wSkipDest, 0},
+    {"cb", wCb, 0},
+    {"cell", wCell, 0},
+    {"cf", wCf, 0},
+    {"chcbpat", wCb, 0},
+    {"colorschememapping", wSkipDest, 0},
+    {"colortbl", wColortbl, 0},
+    {"comment", wSkipDest, 0},
+    {"company", wSkipDest, 0},
+    {"cpg", wCpg, 0},
+    {"creatim", wSkipDest, 0},
+    {"datafield", wSkipDest, 0},
+    {"datastore", wSkipDest, 0},
+    {"defchp", wSkipDest, 0},
+    {"deff", wDeff, 0},
+    {"defpap", wSkipDest, 0},
+    {"dn", wDn, 0},
+    {"do", wSkipDest, 0},
+    {"doccomm", wSkipDest, 0},
+    {"docvar", wSkipDest, 0},
+    {"dptxbxtext", wSkipDest, 0},
+    {"emdash", wChar, 0x2014},
+    {"emspace", wChar, 0x2003},
+    {"endash", wChar, 0x2013},
+    {"enspace", wChar, 0x2002},
+    {"f", wF, 0},
+    {"falt", wSkipDest, 0},
+    {"fbidi", wFamily, 0},
+    {"fcharset", wFcharset, 0},
+    {"fdecor", wFamily, 0},
+    {"ffdeftext", wSkipDest, 0},
+    {"ffentrymcr", wSkipDest, 0},
+    {"ffexitmcr", wSkipDest, 0},
+    {"ffformat", wSkipDest, 0},
+    {"ffhelptext", wSkipDest, 0},
+    {"ffl", wSkipDest, 0},
+    {"ffname", wSkipDest, 0},
+    {"ffstattext", wSkipDest, 0},
+    {"fi", wFi, 0},
+    {"field", wField, 0},
+    {"filetbl", wSkipDest, 0},
+    {"fldinst", wFldinst, 0},
+    {"fldrslt", wFldrslt, 0},
+    {"fldtype", wSkipDest, 0},
+    {"fmodern", wFamily, 0},
+    {"fname", wSkipDest, 0},
+    {"fnil", wFamily, 0},
+    {"fontemb", wSkipDest, 0},
+    {"fontfile", wSkipDest, 0},
+    {"fonttbl", wFonttbl, 0},
+    {"footer", wSkipDest, 0},
+    {"footerf", wSkipDest, 0},
+    {"footerl", wSkipDest, 0},
+    {"footerr", wSkipDest, 0},
+    {"footnote", wVerbatimDest, 0},
+    {"formfield", wSkipDest, 0},
+    {"froman", wFamily, 0},
+    {"fs", wFs, 0},
+    {"fscript", wFamily, 0},
+    {"fswiss", wFamily, 0},
+    {"ftech", wFamily, 0},
+    {"ftncn", wSkipDest, 0},
+    {"ftnsep", wSkipDest, 0},
+    {"ftnsepc", wSkipDest, 0},
+    {"generator", wSkipDest, 0},
+    {"green", wGreen, 0},
+    {"header", wSkipDest, 0},
+    {"headerf", wSkipDest, 0},
+    {"headerl", wSkipDest, 0},
+    {"headerr", wSkipDest, 0},
+    {"highlight", wCb, 0},
+    {"hlinkbase", wSkipDest, 0},
+    {"i", wI, 0},
+    {"info", wSkipDest, 0},
+    {"jpegblip", wJpegblip, 0},
+    {"keywords", wSkipDest, 0},
+    {"latentstyles", wSkipDest, 0},
+    {"ldblquote", wChar, 0x201C},
+    {"levelnumbers", wSkipDest, 0},
+    {"leveltext", wSkipDest, 0},
+    {"li", wLi, 0},
+    {"lin", wLi, 0},
+    {"line", wLine, 0},
+    {"list", wSkipDest, 0},
+    {"listname", wSkipDest, 0},
+    {"listoverridetable", wSkipDest, 0},
+    {"listpicture", wSkipDest, 0},
+    {"listtable", wSkipDest, 0},
+    {"listtext", wSkipDest, 0},
+    {"lquote", wChar, 0x2018},
+    {"ls", wLs, 0},
+    {"ltrmark", wChar, 0x200E},
+    {"mac", wMac, 0},
+    {"manager", wSkipDest, 0},
+    {"mmathPr", wSkipDest, 0},
+    {"nestcell", wCell, 0},
+    {"nestrow", wPar, 0},
+    {"nesttableprops", wSkipDest, 0},
+    {"nextfile", wSkipDest, 0},
+    {"nonesttables", wSkipDest, 0},
+    {"nonshppict", wSkipDest, 0},
+    {"nosupersub", wNosupersub, 0},
+    {"objdata", wSkipDest, 0},
+    {"object", wVerbatimDest, 0},
+    {"oldcprops", wSkipDest, 0},
+    {"oldpprops", wSkipDest, 0},
+    {"oldsprops", wSkipDest, 0},
+    {"oldtprops", wSkipDest, 0},
+    {"operator", wSkipDest, 0},
+    {"page", wPar, 0},
+    {"panose", wSkipDest, 0},
+    {"par", wPar, 0},
+    {"pard", wPard, 0},
+    {"password", wSkipDest, 0},
+    {"passwordhash", wSkipDest, 0},
+    {"pc", wPc, 0},
+    {"pca", wPca, 0},
+    {"pgdsctbl", wSkipDest, 0},
+    {"pich", wPich, 0},
+    {"pichgoal", wPichgoal, 0},
+    {"picprop", wSkipDest, 0},
+    {"picscalex", wPicscalex, 0},
+    {"picscaley", wPicscaley, 0},
+    {"pict", wPict, 0},
+    {"picw", wPicw, 0},
+    {"picwgoal", wPicwgoal, 0},
+    {"plain", wPlain, 0},
+    {"pn", wPn, 0},
+    {"pndec", wPndec, 0},
+    {"pngblip", wPngblip, 0},
+    {"pnlcltr", wPnlcltr, 0},
+    {"pnlcrm", wPnlcrm, 0},
+    {"pnlvlblt", wPnlvlblt, 0},
+    {"pnlvlbody", wPnlvlbody, 0},
+    {"pnlvlcont", wPnlvlcont, 0},
+    {"pnseclvl", wSkipDest, 0},
+    {"pntext", wSkipDest, 0},
+    {"pntxta", wPntxta, 0},
+    {"pntxtb", wPntxtb, 0},
+    {"pnucltr", wPnucltr, 0},
+    {"pnucrm", wPnucrm, 0},
+    {"printim", wSkipDest, 0},
+    {"private", wSkipDest, 0},
+    {"propname", wSkipDest, 0},
+    {"protect", wProtect, 0},
+    {"protusertbl", wSkipDest, 0},
+    {"pxe", wSkipDest, 0},
+    {"qc", wQc, 0},
+    {"qd", wQj, 0},
+    {"qj", wQj, 0},
+    {"ql", wQl, 0},
+    {"qmspace", wChar, 0x2005},
+    {"qr", wQr, 0},
+    {"rdblquote", wChar, 0x201D},
+    {"red", wRed, 0},
+    {"result", wSkipDest, 0},
+    {"revtbl", wSkipDest, 0},
+    {"revtim", wSkipDest, 0},
+    {"ri", wRi, 0},
+    {"rin", wRi, 0},
+    {"row", wPar, 0},
+    {"rquote", wChar, 0x2019},
+    {"rsidtbl", wSkipDest, 0},
+    {"rtf", wRtf, 0},
+    {"rtlmark", wChar, 0x200F},
+    {"rxe", wSkipDest, 0},
+    {"sa", wSa, 0},
+    {"sb", wSb, 0},
+    {"sect", wPar, 0},
+    {"shp", wVerbatimDest, 0},
+    {"shpgrp", wVerbatimDest, 0},
+    {"shppict", wShppict, 0},
+    {"shprslt", wSkipDest, 0},
+    {"sl", wSl, 0},
+    {"slmult", wSlmult, 0},
+    {"sn", wSkipDest, 0},
+    {"sp", wSkipDest, 0},
+    {"strike", wStrike, 0},
+    {"striked", wStrike, 0},
+    {"stylesheet", wSkipDest, 0},
+    {"sub", wSub, 0},
+    {"subject", wSkipDest, 0},
+    {"super", wSuper, 0},
+    {"sv", wSkipDest, 0},
+    {"tab", wTab, 0},
+    {"tb", wTx, 0},
+    {"tc", wSkipDest, 0},
+    {"template", wSkipDest, 0},
+    {"themedata", wSkipDest, 0},
+    {"title", wSkipDest, 0},
+    {"tqc", wTqc, 0},
+    {"tqdec", wTqdec, 0},
+    {"tqr", wTqr, 0},
+    {"tx", wTx, 0},
+    {"txe", wSkipDest, 0},
+    {"u", wU, 0},
+    {"uc", wUc, 0},
+    {"ud", wSkipDest, 0},
+    {"ul", wUl, 0},
+    {"uld", wUld, 0},
+    {"uldash", wUldash, 0},
+    {"uldashd", wUldashd, 0},
+    {"uldashdd", wUldashdd, 0},
+    {"uldb", wUldb, 0},
+    {"ulhwave", wUlwave, 0},
+    {"ulnone", wUlnone, 0},
+    {"ulth", wUl, 0},
+    {"ulw", wUl, 0},
+    {"ulwave", wUlwave, 0},
+    {"up", wUp, 0},
+    {"upr", wSkipDest, 0},
+    {"userprops", wSkipDest, 0},
+    {"v", wV, 0},
+    {"viewkind", wViewkind, 0},
+    {"wgrffmtfilter", wSkipDest, 0},
+    {"windowcaption", wSkipDest, 0},
+    {"writereservation", wSkipDest, 0},
+    {"writereservhash", wSkipDest, 0},
+    {"xe", wSkipDest, 0},
+    {"xform", wSkipDest, 0},
+    {"xmlattrname", wSkipDest, 0},
+    {"xmlattrvalue", wSkipDest, 0},
+    {"xmlclose", wSkipDest, 0},
+    {"xmlname", wSkipDest, 0},
+    {"xmlnstbl", wSkipDest, 0},
+    {"xmlopen", wSkipDest, 0},
+    {"zwj", wChar, 0x200D},
+    {"zwnj", wChar, 0x200C},
+};
+
+const TWordEntry *FindWord(const char *name)
+{
+    Q_ASSERT(
+        std::is_sorted(std::begin(g_words), std::end(g_words), [](const TWordEntry &a, const TWordEntry &b) {
+            return std::strcmp(a.name, b.name) < 0;
+        }));
+    const auto *begin = std::begin(g_words);
+    const auto *end = std::end(g_words);
+    const auto *it = std::lower_bound(
+        begin, end, name, [](const TWordEntry &e, const char *n) { return std::strcmp(e.name, n) < 0; });
+    if (it != end && std::strcmp(it->name, name) == 0)
+        return it;
+    return nullptr;
+}
+
+bool IsTextDest(TDest d)
+{
+    return d == TDest::Text || d == TDest::Field;
+}
+
+int Clamp(int value, int low, int high)
+{
+    return std::min(std::max(value, low), high);
+}
+
+constexpr int MaxTwips = 31680; // 22 inches
+constexpr int MaxTabs = 64;
+constexpr int MaxFontName = 256;
+
+struct TFontEntry
+{
+    QString name;
+    QString kind;
+    int charset = -1;
+    int codePage = 0; // \cpg
+};
+
+struct TFrame
+{
+    TCharProps chars;
+    TParaProps para;
+    qsizetype start = 0;
+    int field = -1; // index into the fields of this read
+    uint8_t uc = 1;
+    TDest dest = TDest::Text;
+    bool ignorable = false;
+    bool fresh = true; // nothing read in the group yet: \* may mark it
+    qsizetype emittedAtStart = 0;
+    uint8_t pendingTab = 0;
+};
+
+struct TField
+{
+    QByteArray instruction;
+    int id = 0;
+    int parent = -1; // a field inside this one's result
+    bool hadResult = false;
+};
+
+struct TPicture
+{
+    QByteArray data;
+    int nibble = -1;
+    int kind = 0; // 1 PNG, 2 JPEG
+    int goalWidth = 0;
+    int goalHeight = 0;
+    int scaleX = 100;
+    int scaleY = 100;
+};
+
+// The bytes of a group that the text ended inside: without a truncated escape
+// at the end, and with the closing braces it lacks, so that it stays one
+// balanced group when written back.
+QByteArray CompleteGroup(QByteArray raw)
+{
+    // A backslash that escapes nothing, or \' with fewer than two digits.
+    for (qsizetype cut = std::max<qsizetype>(0, raw.size() - 3); cut < raw.size(); ++cut) {
+        if (raw.at(cut) != '\\')
+            continue;
+        qsizetype before = 0;
+        while (cut - before - 1 >= 0 && raw.at(cut - before - 1) == '\\')
+            ++before;
+        if (before % 2 != 0)
+            continue; // this backslash is itself escaped
+        const qsizetype tail = raw.size() - cut;
+        if (tail == 1 || (raw.at(cut + 1) == '\'' && tail < 4)) {
+            raw.truncate(cut);
+            break;
+        }
+    }
+    int depth = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char c = raw.at(i);
+        if (c == '\\' && raw.mid(i + 1, 3) == "bin") {
+            // Binary data may hold braces that are no groups.
+            qsizetype j = i + 4;
+            long long count = 0;
+            while (j < raw.size() && raw.at(j) >= '0' && raw.at(j) <= '9') {
+                if (count < 1000000000)
+                    count = count * 10 + (raw.at(j) - '0');
+                ++j;
+            }
+            if (j < raw.size() && raw.at(j) == ' ')
+                ++j;
+            if (j + count > raw.size()) {
+                // Binary data cut off by the end: drop it, or the closing
+                // braces would count as more of it.
+                raw.truncate(i);
+                break;
+            }
+            i = j + count - 1;
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == '{')
+            ++depth;
+        else if (c == '}')
+            --depth;
+    }
+    if (depth > 0)
+        raw.append(depth, '}');
+    return raw;
+}
+
+template<class TSource> class TParser
+{
+public:
+    TParser(const TSource &source, QTextCursor &cursor, bool wholeDocument)
+        : m_src(source)
+        , m_cursor(cursor)
+        , m_whole(wholeDocument)
+    {
+        m_originalBlockFormat = cursor.blockFormat();
+        m_frames.reserve(64);
+        m_frames.emplace_back();
+    }
+
+    QStringList Run();
+
+private:
+    TFrame &Top() { return m_frames.back(); }
+
+    void Report(const QString &message)
+    {
+        if (!m_messages.contains(message))
+            m_messages.append(message);
+    }
+
+    void ParseRtf(qsizetype pos);
+    void ReadPlainText();
+
+    void OpenGroup(qsizetype pos);
+    void CloseGroup(qsizetype pos);
+    qsizetype ControlWord(qsizetype pos);
+    void HandleWord(const char *name, TWord word, char16_t ch, bool hasParam, int param, qsizetype &pos);
+    void HandleByte(int byte);
+    void HandleChar(char16_t c);
+    void HandleUnicode(int value);
+    void TextChar(char16_t c);
+    void EmitChar(char16_t c);
+
+    int CurrentCodePage();
+    void FlushBytes();
+    void ResolveHighSurrogate();
+    void FlushText();
+    void EndParagraph();
+    void BreakParagraph(const TParaProps &para, const TCharProps &chars);
+    void MaterialisePar();
+    void ApplyParagraph(const TParaProps &props);
+    void InsertObject(const QTextCharFormat &format);
+    // A nested field's result is also its outer field's; the text keeps the
+    // innermost instruction.
+    void MarkResult(int field)
+    {
+        for (; field >= 0 && !m_fields[field].hadResult; field = m_fields[field].parent)
+            m_fields[field].hadResult = true;
+    }
+    void InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to);
+    void FinishPicture(const TFrame &frame, qsizetype end);
+    void CommitFont();
+    void CommitColor();
+
+    QTextCharFormat FormatFor(const TCharProps &props, int field);
+    // A group kept whole holds what was read, not what was mended on the way:
+    // written back as it came, it would need mending again on every read.
+    QByteArray RawGroup(qsizetype from, qsizetype to) const
+    {
+        const qsizetype end = std::min(to, m_src.Size());
+        auto repair = std::lower_bound(m_repairs.begin(), m_repairs.end(), from,
+                                       [](const TRepair &r, qsizetype at) { return r.from < at; });
+        QByteArray raw;
+        qsizetype at = from;
+        for (; repair != m_repairs.end() && repair->to <= end; ++repair) {
+            raw.append(m_src.Raw(at, repair->from));
+            if (repair->delimit)
+                raw.append(' ');
+            at = repair->to;
+        }
+        raw.append(m_src.Raw(at, end));
+        return to > m_src.Size() ? CompleteGroup(std::move(raw)) : raw;
+    }
+
+    const TSource &m_src;
+    QTextCursor &m_cursor;
+    const bool m_whole;
+    QTextBlockFormat m_originalBlockFormat;
+    std::vector<TFrame> m_frames;
+    QStringList m_messages;
+    int m_overflow = 0;
+    int m_extraClose = 0;
+    int m_skip = 0;          // fallback characters still to skip after \u
+    qsizetype m_emitted = 0; // characters and objects put into the document
+    // Escapes that were dropped as unreadable, in the order of the text.
+    struct TRepair
+    {
+        qsizetype from, to;
+        bool delimit; // a control word ends right before it
+    };
+    std::vector<TRepair> m_repairs;
+    qsizetype m_wordEnd = -1; // where the last control word ended without a space
+
+    int m_ansiCodePage = 1252;
+    int m_defaultFont = 0;
+    std::map<int, TFontEntry> m_fonts;
+    TFontEntry m_font;
+    int m_fontId = -1;
+    bool m_fontOpen = false;
+    QByteArray m_fontNameBytes;
+
+    QList<QColor> m_colors;
+    bool m_sawFontTable = false;
+    bool m_sawColorTable = false;
+    int m_red = -1, m_green = -1, m_blue = -1;
+
+    QByteArray m_bytes;
+    int m_bytesCodePage = 1252;
+    char16_t m_high = 0;
+
+    QString m_text;
+    TCharProps m_textProps;
+    int m_textField = -1;
+
+    TCharProps m_formatProps;
+    int m_formatField = -2;
+    QTextCharFormat m_format;
+
+    std::vector<TField> m_fields;
+    TPicture m_picture;
+    int m_pnLevel = 0; // 1 bullet, 2 body, 3 continuation
+    TNumbering m_pnStyle = TNumbering::None;
+    QString m_pnBefore, m_pnAfter;
+
+    QPointer<QTextList> m_list;
+    QTextBlock m_listBlock;
+    TParaProps m_finalPara;
+    bool m_haveFinalPara = false;
+    // A \par of a whole document waits until something follows it: the last
+    // one ends the last paragraph instead of starting an empty one.
+    bool m_pendingPar = false;
+    TParaProps m_pendingPara;
+    TCharProps m_pendingChars;
+    bool m_sawFirstWord = false;
+    TCodePageDecoder m_decoder;
+};
 
 template<class TSource> QStringList TParser<TSource>::Run()
 {
@@ -131,19 +808,11 @@ template<class TSource> void TParser<TSource>::ParseRtf(qsizetype pos)
         CloseGroup(n);
     ResolveHighSurrogate();
     FlushText();
-    if (!m_tables.empty()) {
-        CloseTables();
-    } else if (m_whole) {
+    if (m_whole) {
         if (m_pendingPar)
             ApplyParagraph(m_pendingPara);
         else
             ApplyParagraph(m_haveFinalPara ? m_finalPara : Top().para);
-    }
-    if (m_whole && !m_keptGroups.isEmpty()) {
-        QTextFrame *root = m_cursor.document()->rootFrame();
-        QTextFrameFormat format = root->frameFormat();
-        format.setProperty(PropKeptGroups, m_keptGroups);
-        root->setFrameFormat(format);
     }
     m_cursor.endEditBlock();
 }
@@ -158,15 +827,10 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
         return;
     }
     TFrame frame = Top();
-    // A group inside is something read: a destination word after it no
-    // longer makes its group a destination.
-    Top().fresh = false;
     frame.start = pos;
     frame.ignorable = false;
     frame.fresh = true;
-    frame.result = false;
     frame.emittedAtStart = m_emitted;
-    frame.keptAtStart = m_keptGroups.size();
     m_frames.push_back(std::move(frame));
 }
 
@@ -201,25 +865,34 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
         break;
     case TDest::FieldInst:
         if (parent.dest != TDest::FieldInst && frame.field >= 0)
-            m_fields[frame.field].instruction = KeptGroup(frame, end);
+            m_fields[frame.field].instruction = RawGroup(frame.start, end);
         break;
     case TDest::Field:
         if (parent.dest == TDest::Field && parent.field == frame.field)
             break;
         if (frame.field >= 0 && !m_fields[frame.field].hadResult)
-            InsertRaw(parent.chars, parent.field, KeptGroup(frame, end));
+            InsertRaw(parent.chars, parent.field, frame.start, end);
         break;
     case TDest::Verbatim:
         if (parent.dest != TDest::Verbatim)
-            InsertRaw(parent.chars, parent.field, KeptGroup(frame, end));
-        break;
-    case TDest::KeptDoc:
-        if (parent.dest != TDest::KeptDoc)
-            m_keptGroups.append(KeptRefs(KeptGroup(frame, end)));
+            InsertRaw(parent.chars, parent.field, frame.start, end);
         break;
     case TDest::Pn:
-        if (parent.dest != TDest::Pn)
-            ClosePn(parent);
+        if (parent.dest != TDest::Pn) {
+            TNumbering numbering = TNumbering::None;
+            if (m_pnLevel == 1)
+                numbering = TNumbering::Bullet;
+            else if (m_pnLevel == 2)
+                numbering = m_pnStyle == TNumbering::None ? TNumbering::Decimal : m_pnStyle;
+            parent.para.numbering = numbering;
+            if (numbering != TNumbering::None && numbering != TNumbering::Bullet) {
+                parent.para.numberPrefix = m_pnBefore;
+                parent.para.numberSuffix = m_pnAfter;
+            } else {
+                parent.para.numberPrefix.clear();
+                parent.para.numberSuffix.clear();
+            }
+        }
         break;
     default:
         break;
@@ -263,7 +936,7 @@ template<class TSource> qsizetype TParser<TSource>::ControlWord(qsizetype pos)
                     // escape is not read, so nothing was repaired.
                     const TDest d = Top().dest;
                     if (d != TDest::Skip && d != TDest::Verbatim && d != TDest::FieldInst &&
-                        d != TDest::KeptDoc && d != TDest::Picture) {
+                        d != TDest::Picture) {
                         Report(RichTextStrings::InvalidHexEscape().arg(at));
                         m_repairs.push_back({at, pos, m_wordEnd == at});
                     }
@@ -372,8 +1045,6 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         m_sawFirstWord = true;
         if (word != wRtf)
             Report(RichTextStrings::MissingRtfHeader());
-        else
-            m_documentStart = f.start;
     }
 
     // \bin is data in every destination.
@@ -394,33 +1065,26 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     }
 
     const bool ignorable = f.ignorable;
-    const bool first = f.fresh;
     f.ignorable = false;
     f.fresh = false;
     // Inside what is skipped or kept as it stands, no word means anything.
-    if (f.dest == TDest::Skip || f.dest == TDest::Verbatim || f.dest == TDest::FieldInst ||
-        f.dest == TDest::KeptDoc)
+    if (f.dest == TDest::Skip || f.dest == TDest::Verbatim || f.dest == TDest::FieldInst)
         return;
     // Tables, pictures and numbering hold no destinations of their own but
     // the numbering texts.
     const bool destination = word == wFonttbl || word == wColortbl || word == wPict || word == wField ||
                              word == wFldinst || word == wFldrslt || word == wVerbatimDest ||
                              word == wShppict || word == wPn || word == wPntxta || word == wPntxtb ||
-                             word == wSkipDest || word == wKeptDest;
+                             word == wSkipDest;
     if (destination && !IsTextDest(f.dest) &&
         !(f.dest == TDest::Pn && (word == wPntxta || word == wPntxtb))) {
         f.dest = TDest::Skip;
         return;
     }
-    if (word == wPict || word == wField || word == wVerbatimDest || word == wKeptDest) {
-        // The document's own group is none of these.
-        if (f.start == m_documentStart)
-            return;
-        // A group kept whole must not have shown or kept part of itself already.
-        if (m_emitted != f.emittedAtStart || m_keptGroups.size() != f.keptAtStart) {
-            f.dest = TDest::Skip;
-            return;
-        }
+    // A group kept whole must not have shown part of itself already.
+    if ((word == wPict || word == wField || word == wVerbatimDest) && m_emitted != f.emittedAtStart) {
+        f.dest = TDest::Skip;
+        return;
     }
 
     // Destinations.
@@ -467,7 +1131,6 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     case wFldrslt:
         if (f.dest == TDest::Field) {
             f.dest = TDest::Text;
-            f.result = true;
         } else {
             f.dest = TDest::Skip;
         }
@@ -500,28 +1163,17 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     case wSkipDest:
         f.dest = TDest::Skip;
         return;
-    case wKeptDest:
-        // Only a whole document has a header to keep them in, and only a
-        // group's first word makes it one of the header's groups; elsewhere
-        // (the document's own group, say) the word is ignored.
-        if (!first)
-            return;
-        f.dest = m_whole ? TDest::KeptDoc : TDest::Skip;
-        return;
     default:
         break;
     }
     if (ignorable && word == wUnknown) {
-        // Groups of the header that other programs add and this reader does
-        // not know are kept with the header.
-        f.dest = m_whole && m_emitted == 0 && m_frames.size() == 3 ? TDest::KeptDoc : TDest::Skip;
+        f.dest = TDest::Skip;
         return;
     }
     switch (f.dest) {
     case TDest::Skip:
     case TDest::Verbatim:
     case TDest::FieldInst:
-    case TDest::KeptDoc:
         return;
     case TDest::FontTable:
         switch (word) {
@@ -581,11 +1233,59 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
             return;
         }
     case TDest::Picture:
-        PictureWord(word, param);
-        return;
+        switch (word) {
+        case wPngblip:
+            m_picture.kind = 1;
+            return;
+        case wJpegblip:
+            m_picture.kind = 2;
+            return;
+        case wPicwgoal:
+            m_picture.goalWidth = Clamp(param, 0, 0x7FFF * 20);
+            return;
+        case wPichgoal:
+            m_picture.goalHeight = Clamp(param, 0, 0x7FFF * 20);
+            return;
+        case wPicscalex:
+            m_picture.scaleX = Clamp(param, 1, 1000);
+            return;
+        case wPicscaley:
+            m_picture.scaleY = Clamp(param, 1, 1000);
+            return;
+        default:
+            return;
+        }
     case TDest::Pn:
-        PnWord(name, word, hasParam);
-        return;
+        switch (word) {
+        case wPnlvlblt:
+            m_pnLevel = 1;
+            return;
+        case wPnlvlbody:
+            m_pnLevel = 2;
+            return;
+        case wPnlvlcont:
+            m_pnLevel = 3;
+            return;
+        case wPndec:
+            m_pnStyle = TNumbering::Decimal;
+            return;
+        case wPnlcltr:
+            m_pnStyle = TNumbering::LowerAlpha;
+            return;
+        case wPnucltr:
+            m_pnStyle = TNumbering::UpperAlpha;
+            return;
+        case wPnlcrm:
+            m_pnStyle = TNumbering::LowerRoman;
+            return;
+        case wPnucrm:
+            m_pnStyle = TNumbering::UpperRoman;
+            return;
+        default:
+            if (std::strncmp(name, "pnlvl", 5) == 0 && hasParam)
+                m_pnLevel = 2;
+            return;
+        }
     case TDest::PnTextBefore:
     case TDest::PnTextAfter:
         if (word == wU) {
@@ -776,34 +1476,13 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         HandleChar(u'\u2028');
         break;
     case wTab:
-        HandleChar(u'\t');
-        break;
-    case wIntbl:
-        pp.nest = std::max(pp.nest, 1);
-        break;
-    case wItap:
-        pp.nest = Clamp(param, 0, MaxTableDepth);
-        break;
     case wCell:
-    case wNestcell:
-        // Outside any table a cell mark only separates.
-        if (pp.nest == 0 && m_tables.empty())
-            HandleChar(u'\t');
-        else
-            EndCell(word == wCell ? 1 : std::max(pp.nest, 1));
-        break;
-    case wRow:
-    case wNestrow:
-        if (pp.nest == 0 && m_tables.empty())
-            EndParagraph();
-        else
-            EndRow(word == wRow ? 1 : std::max(pp.nest, 1));
+        HandleChar(u'\t');
         break;
     case wChar:
         HandleChar(ch);
         break;
     default:
-        TableWord(name, word, hasParam, param);
         break;
     }
 }
@@ -892,9 +1571,24 @@ template<class TSource> void TParser<TSource>::TextChar(char16_t c)
         if (c == u';')
             CommitColor();
         return;
-    case TDest::Picture:
-        PictureChar(c);
+    case TDest::Picture: {
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return;
+        if (m_picture.nibble < 0) {
+            m_picture.nibble = digit;
+        } else {
+            m_picture.data.append(static_cast<char>(m_picture.nibble * 16 + digit));
+            m_picture.nibble = -1;
+        }
         return;
+    }
     case TDest::PnTextBefore:
         if (m_pnBefore.size() < 32)
             m_pnBefore.append(QChar(c));
@@ -942,7 +1636,6 @@ template<class TSource> void TParser<TSource>::ResolveHighSurrogate()
 
 template<class TSource> void TParser<TSource>::EmitChar(char16_t c)
 {
-    Place();
     const TFrame &f = Top();
     if (m_pendingPar)
         MaterialisePar();
@@ -993,12 +1686,6 @@ template<class TSource> QTextCharFormat TParser<TSource>::FormatFor(const TCharP
     if (field >= 0) {
         format.setProperty(PropFieldInstruction, m_fields[field].instruction);
         format.setProperty(PropFieldId, m_fields[field].id);
-        QVariantList outer;
-        int depth = 0;
-        for (int f = m_fields[field].parent; f >= 0 && depth < MaxFieldDepth; f = m_fields[f].parent, ++depth)
-            outer = QVariantList{m_fields[f].id, m_fields[f].instruction} + outer;
-        if (!outer.isEmpty())
-            format.setProperty(PropFieldOuter, outer);
     }
     m_formatProps = props;
     m_formatField = field;
@@ -1012,6 +1699,57 @@ template<class TSource> void TParser<TSource>::FlushText()
         return;
     m_cursor.insertText(m_text, FormatFor(m_textProps, m_textField));
     m_text.clear();
+}
+
+template<class TSource> void TParser<TSource>::ApplyParagraph(const TParaProps &props)
+{
+    QTextBlock block = m_cursor.block();
+    // Setting the block format drops the list membership, so the list comes after.
+    if (QTextList *list = block.textList())
+        list->remove(block);
+    m_cursor.setBlockFormat(BlockFormatFromProps(props));
+    if (props.numbering == TNumbering::None) {
+        m_list = nullptr;
+        m_listBlock = QTextBlock();
+        return;
+    }
+    QTextListFormat::Style style = QTextListFormat::ListDisc;
+    switch (props.numbering) {
+    case TNumbering::Decimal:
+        style = QTextListFormat::ListDecimal;
+        break;
+    case TNumbering::LowerAlpha:
+        style = QTextListFormat::ListLowerAlpha;
+        break;
+    case TNumbering::UpperAlpha:
+        style = QTextListFormat::ListUpperAlpha;
+        break;
+    case TNumbering::LowerRoman:
+        style = QTextListFormat::ListLowerRoman;
+        break;
+    case TNumbering::UpperRoman:
+        style = QTextListFormat::ListUpperRoman;
+        break;
+    default:
+        break;
+    }
+    const bool continues = m_list && m_listBlock.isValid() && m_listBlock == block.previous() &&
+                           m_list->format().style() == style &&
+                           m_list->format().numberPrefix() == props.numberPrefix &&
+                           m_list->format().numberSuffix() == props.numberSuffix;
+    if (continues) {
+        m_list->add(block);
+    } else {
+        QTextListFormat listFormat;
+        listFormat.setStyle(style);
+        listFormat.setIndent(1);
+        if (style != QTextListFormat::ListDisc) {
+            listFormat.setNumberPrefix(props.numberPrefix);
+            listFormat.setNumberSuffix(props.numberSuffix);
+        }
+        m_list = m_cursor.createList(listFormat);
+    }
+    m_listBlock = block;
 }
 
 template<class TSource> void TParser<TSource>::BreakParagraph(const TParaProps &para, const TCharProps &chars)
@@ -1033,7 +1771,6 @@ template<class TSource> void TParser<TSource>::MaterialisePar()
 template<class TSource> void TParser<TSource>::EndParagraph()
 {
     ResolveHighSurrogate();
-    Place();
     FlushText();
     MaterialisePar();
     // A paragraph break is content too: a field or group that made one is not
@@ -1052,11 +1789,57 @@ template<class TSource> void TParser<TSource>::EndParagraph()
 template<class TSource> void TParser<TSource>::InsertObject(const QTextCharFormat &format)
 {
     ResolveHighSurrogate();
-    Place();
     FlushText();
     MaterialisePar();
     ++m_emitted;
     m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+}
+
+template<class TSource>
+void TParser<TSource>::InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to)
+{
+    MarkResult(field);
+    QTextCharFormat format = FormatFor(props, field);
+    format.setObjectType(RawObjectType);
+    format.setProperty(PropRawRtf, RawGroup(from, to));
+    InsertObject(format);
+}
+
+template<class TSource> void TParser<TSource>::FinishPicture(const TFrame &frame, qsizetype end)
+{
+    const TFrame &parent = Top();
+    if (!IsTextDest(parent.dest))
+        return;
+    if (m_picture.kind != 0) {
+        QImage image;
+        image.loadFromData(m_picture.data, m_picture.kind == 1 ? "PNG" : "JPEG");
+        if (!image.isNull()) {
+            const QByteArray raw = RawGroup(frame.start, end);
+            const QString name =
+                QStringLiteral("rtfpict:") +
+                QString::fromLatin1(QCryptographicHash::hash(raw, QCryptographicHash::Md5).toHex());
+            QTextDocument *document = m_cursor.document();
+            document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+            QTextImageFormat format;
+            format.merge(FormatFor(parent.chars, parent.field));
+            format.setObjectType(QTextFormat::ImageObject);
+            format.setName(name);
+            double width = m_picture.goalWidth > 0 ? TwipsToPixels(m_picture.goalWidth) : image.width();
+            double height = m_picture.goalHeight > 0 ? TwipsToPixels(m_picture.goalHeight) : image.height();
+            width = width * m_picture.scaleX / 100.0;
+            height = height * m_picture.scaleY / 100.0;
+            format.setWidth(width);
+            format.setHeight(height);
+            format.setProperty(PropRawRtf, raw);
+            MarkResult(parent.field);
+            InsertObject(format);
+            m_picture = TPicture();
+            return;
+        }
+        Report(RichTextStrings::UnreadablePicture());
+    }
+    m_picture = TPicture();
+    InsertRaw(parent.chars, parent.field, frame.start, end);
 }
 
 template<class TSource> void TParser<TSource>::CommitFont()
@@ -1098,12 +1881,7 @@ template<class TSource> QStringList ReadDocument(QTextDocument &document, const 
     return messages;
 }
 
-template class TParser<TByteSource>;
-template class TParser<TStringSource>;
-
-} // namespace RtfRead
-
-using namespace RtfRead;
+} // namespace
 
 QStringList TRtfReader::Read(QTextDocument &document, QByteArrayView rtf)
 {

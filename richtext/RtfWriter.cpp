@@ -8,10 +8,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
-#include <QTextTable>
 #include <QUrl>
 
-#include <cctype>
 #include <unordered_map>
 #include <vector>
 
@@ -28,21 +26,13 @@ struct TFontKey
     bool operator==(const TFontKey &) const = default;
 };
 
-struct TFieldRef
-{
-    int id = 0;
-    QByteArray instruction;
-
-    bool operator==(const TFieldRef &) const = default;
-};
-
 // What the writer needs to know about one character format.
 struct TRun
 {
     TCharProps props;
     bool ansi = true; // the font's bytes are Windows-1252
-    // The fields the run is the result of, outermost first.
-    QList<TFieldRef> fields;
+    int fieldId = 0;
+    QByteArray instruction;
     bool object = false;
     bool image = false;
     QByteArray raw;
@@ -90,21 +80,8 @@ private:
     void WriteObject(const TRun &run, int count);
     void WriteParaProps(const TParaProps &props);
     void WriteNumbering(const TParaProps &props);
-    void OpenField(const TFieldRef &field);
+    void OpenField(const TRun &run);
     void CloseField();
-    void ChangeFields(const QList<TFieldRef> &fields);
-
-    bool InRange(const QTextBlock &block) const;
-    void WriteParaStart(const TParaInfo &para);
-    void WriteBlock(const QTextBlock &block, int nest, const char *end);
-    void WriteFrame(QTextFrame *frame, int nest);
-    void WriteTable(QTextTable *table, int nest);
-    void WriteChildFrame(QTextFrame *child, int nest);
-    void WriteCell(const QTextTableCell &cell, int nest, bool asTable);
-    void WriteRowDef(const QByteArray &def);
-    QByteArray RowDef(QTextTable *table, int row, int cells) const;
-    void CollectTableColors(QTextFrame *frame);
-    void WriteKept(const QByteArray &kept);
 
     const QTextDocument &m_doc;
     const int m_from;
@@ -121,42 +98,10 @@ private:
     QByteArray m_out;
     bool m_delimit = false;
     TCharProps m_state;
-    QList<TFieldRef> m_openFields;
-    QList<TCharProps> m_fieldSaved; // the state before each open field
-    int m_firstBlock = 0;           // position of the block that holds m_from
-    bool m_havePara = false;
-    TParaProps m_lastPara;
+    TCharProps m_fieldSaved;
+    int m_openField = 0;
+    QByteArray m_openInstruction;
 };
-
-// The fonts and colours that kept words name as themselves, right after the
-// word ("\\clcbpat#ff0000", "\\f#F<name in hex>,<family>,<charset>;"): the
-// callback gets the span of the reference and the font or the colour.
-template<class F> void ForEachKeptRef(const QByteArray &words, F &&f)
-{
-    for (qsizetype at = words.indexOf('#'); at >= 0; at = words.indexOf('#', at + 1)) {
-        qsizetype letters = at;
-        while (letters > 0 && std::isalpha(static_cast<unsigned char>(words.at(letters - 1))))
-            --letters;
-        if (letters == at || letters == 0 || words.at(letters - 1) != '\\')
-            continue;
-        if (at + 1 < words.size() && words.at(at + 1) == 'F') {
-            const qsizetype end = words.indexOf(';', at);
-            if (end < 0)
-                break;
-            const QList<QByteArray> parts = words.mid(at + 2, end - at - 2).split(',');
-            if (parts.size() != 3)
-                continue;
-            TFontKey key{QString::fromUtf8(QByteArray::fromHex(parts[0])), QString::fromLatin1(parts[1]),
-                         parts[2].toInt()};
-            f(at, end + 1 - at, &key, QColor());
-            at = end;
-        } else if (at + 7 <= words.size()) {
-            const QColor color = QColor::fromString(QLatin1StringView(words.mid(at, 7)));
-            if (color.isValid())
-                f(at, qsizetype(7), nullptr, color);
-        }
-    }
-}
 
 template<class F> void TWriter::ForEachBlock(F &&f)
 {
@@ -237,14 +182,10 @@ const TRun &TWriter::RunFor(int formatIndex, const QTextCharFormat &format)
     run.props.hidden = format.boolProperty(PropHidden);
     run.props.protect = format.boolProperty(PropProtected);
     if (format.hasProperty(PropFieldInstruction)) {
-        const QVariantList outer = format.property(PropFieldOuter).toList();
-        for (qsizetype i = 0; i + 1 < outer.size(); i += 2)
-            run.fields.append(TFieldRef{outer[i].toInt(), outer[i + 1].toByteArray()});
-        // A field without an instruction is still a field: its result may
-        // be a group that only a field result keeps.
-        if (format.hasProperty(PropFieldId))
-            run.fields.append(TFieldRef{format.intProperty(PropFieldId),
-                                        format.property(PropFieldInstruction).toByteArray()});
+        run.instruction = format.property(PropFieldInstruction).toByteArray();
+        run.fieldId = format.intProperty(PropFieldId);
+        if (run.instruction.isEmpty())
+            run.fieldId = 0;
     }
     if (format.isImageFormat()) {
         run.image = true;
@@ -534,302 +475,33 @@ void TWriter::WriteNumbering(const TParaProps &p)
         m_out.append("{\\");
         m_out.append(word);
         m_delimit = true;
-        // The reader takes the text in the font in force, which is the one
-        // written last (or the default font).
-        const TFontKey &font = m_fonts[m_state.font >= 0 ? m_state.font : 0];
-        const bool ansi = font.charset < 0 || CodePageForCharset(font.charset, 1252) == 1252;
         for (QChar c : *text)
-            Char(c.unicode(), ansi);
+            Char(c.unicode(), true);
         m_out.append('}');
     }
     m_out.append('}');
     m_delimit = false;
 }
 
-void TWriter::OpenField(const TFieldRef &field)
+void TWriter::OpenField(const TRun &run)
 {
     m_out.append("{\\field");
-    m_out.append(field.instruction);
+    m_out.append(run.instruction);
     m_out.append("{\\fldrslt");
     m_delimit = true;
-    m_fieldSaved.append(m_state);
-    m_openFields.append(field);
+    m_fieldSaved = m_state;
+    m_openField = run.fieldId;
+    m_openInstruction = run.instruction;
 }
 
 void TWriter::CloseField()
 {
-    if (m_openFields.isEmpty())
+    if (m_openField == 0)
         return;
     m_out.append("}}");
     m_delimit = false;
-    m_state = m_fieldSaved.takeLast();
-    m_openFields.removeLast();
-}
-
-// Closes the open fields that the next run is not in and opens those it is
-// in, so that the instructions of nested fields are all written.
-void TWriter::ChangeFields(const QList<TFieldRef> &fields)
-{
-    qsizetype common = 0;
-    while (common < fields.size() && common < m_openFields.size() && fields[common] == m_openFields[common])
-        ++common;
-    while (m_openFields.size() > common)
-        CloseField();
-    for (qsizetype i = common; i < fields.size(); ++i)
-        OpenField(fields[i]);
-}
-
-bool TWriter::InRange(const QTextBlock &block) const
-{
-    const int position = block.position();
-    if (position < m_firstBlock || position > m_to)
-        return false;
-    return position < m_to || position == m_firstBlock || m_whole;
-}
-
-void TWriter::WriteParaStart(const TParaInfo &para)
-{
-    const bool changed = !m_havePara || para.props != m_lastPara;
-    if (changed)
-        Word("pard");
-    if (para.props.numbering != TNumbering::None) {
-        // The numbering text is for readers that do not number; ours skips it.
-        m_out.append("{\\pntext");
-        if (para.props.numbering == TNumbering::Bullet) {
-            m_out.append("\\f");
-            m_out.append(QByteArray::number(m_symbolFont));
-            m_out.append("\\'b7");
-        } else {
-            m_delimit = true;
-            for (QChar c : para.itemText)
-                Char(c.unicode(), true);
-        }
-        m_out.append("\\tab}");
-        m_delimit = false;
-    }
-    if (changed) {
-        if (para.props.nest > 0) {
-            Word("intbl");
-            if (para.props.nest > 1)
-                Word("itap", para.props.nest);
-        }
-        WriteNumbering(para.props);
-        WriteParaProps(para.props);
-        m_havePara = true;
-        m_lastPara = para.props;
-    }
-}
-
-// One paragraph; end is the word that ends it when it is the last of a table
-// cell, else it ends with \\par (the last one of the document too).
-void TWriter::WriteBlock(const QTextBlock &block, int nest, const char *end)
-{
-    if (!InRange(block))
-        return;
-    if (block.length() == 1 && block.blockFormat().boolProperty(PropNoParagraph))
-        return;
-    TParaInfo para = ParaFor(block);
-    para.props.nest = nest;
-    WriteParaStart(para);
-    const int blockEnd = block.position() + block.length() - 1;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const int position = fragment.position();
-        const int start = std::max(position, m_from);
-        const int stop = std::min(position + fragment.length(), m_to);
-        if (start >= stop)
-            continue;
-        const TRun &run = RunFor(fragment.charFormatIndex(), fragment.charFormat());
-        ChangeFields(run.fields);
-        ChangeTo(run.props);
-        const QString text = fragment.text();
-        const int offset = start - position;
-        if (run.image || run.object) {
-            WriteObject(run, stop - start);
-            continue;
-        }
-        for (int i = offset; i < offset + (stop - start); ++i)
-            Char(text.at(i).unicode(), run.ansi);
-    }
-    ChangeFields({});
-    const QTextBlock next = block.next();
-    if (end) {
-        Word(end);
-        m_out.append("\r\n");
-        m_delimit = false;
-    } else if (next.isValid() && blockEnd >= m_from && blockEnd < m_to) {
-        // A paragraph mark takes the format of what follows it, unless a
-        // table starts or ends there.
-        if (m_doc.characterAt(blockEnd) == QChar::ParagraphSeparator)
-            ChangeTo(RunFor(next.charFormatIndex(), next.charFormat()).props);
-        Word("par");
-        m_out.append("\r\n");
-        m_delimit = false;
-    } else if (!next.isValid() && m_whole) {
-        // The last paragraph mark, as the control writes it; the reader
-        // takes a final \\par as the end of the last paragraph.
-        Word("par");
-        m_out.append("\r\n");
-        m_delimit = false;
-    }
-}
-
-void TWriter::WriteFrame(QTextFrame *frame, int nest)
-{
-    for (auto it = frame->begin(); !it.atEnd(); ++it) {
-        if (QTextFrame *child = it.currentFrame())
-            WriteChildFrame(child, nest);
-        else
-            WriteBlock(it.currentBlock(), nest, nullptr);
-    }
-}
-
-void TWriter::WriteChildFrame(QTextFrame *child, int nest)
-{
-    auto *table = qobject_cast<QTextTable *>(child);
-    if (!table) {
-        WriteFrame(child, nest);
-    } else if (nest < MaxTableDepth &&
-               (m_whole || (table->firstPosition() - 1 >= m_from && table->lastPosition() < m_to))) {
-        WriteTable(table, nest + 1);
-    } else {
-        // A table that the range holds only in part goes as its paragraphs.
-        for (int row = 0; row < table->rows(); ++row) {
-            for (int column = 0; column < table->columns(); ++column) {
-                const QTextTableCell cell = table->cellAt(row, column);
-                if (cell.row() == row && cell.column() == column)
-                    WriteCell(cell, nest, false);
-            }
-        }
-    }
-}
-
-void TWriter::WriteTable(QTextTable *table, int nest)
-{
-    const QTextTableFormat format = table->format();
-    const QVariantList defs = format.property(PropTableRowDefs).toList();
-    const QVariantList counts = format.property(PropTableRowCells).toList();
-    const char *cellEnd = nest == 1 ? "cell" : "nestcell";
-    for (int row = 0; row < table->rows(); ++row) {
-        int cells =
-            row < counts.size() ? std::clamp(counts[row].toInt(), 0, table->columns()) : table->columns();
-        // Cells past those the row was read with are written when they hold text.
-        for (int column = cells; column < table->columns(); ++column) {
-            const QTextTableCell cell = table->cellAt(row, column);
-            if (cell.row() == row && cell.column() == column && cell.lastPosition() > cell.firstPosition())
-                cells = column + 1;
-        }
-        QByteArray def = row < defs.size() ? defs[row].toByteArray() : QByteArray();
-        // A row as read keeps its definition, even one with fewer \\cellx than
-        // cells: adding any would change how the row reads back.
-        if (def.isEmpty())
-            def = RowDef(table, row, cells);
-        if (nest == 1) {
-            WriteRowDef(def);
-            m_out.append("\r\n");
-            m_delimit = false;
-        }
-        for (int column = 0; column < cells; ++column) {
-            const QTextTableCell cell = table->cellAt(row, column);
-            if (cell.row() == row && cell.column() == column) {
-                WriteCell(cell, nest, true);
-                continue;
-            }
-            // A cell merged into another one is written empty, in the format
-            // of the other one's last paragraph, so that it merges again when read.
-            TParaInfo para = ParaFor(table->cellAt(row, column).lastCursorPosition().block());
-            para.itemText.clear();
-            para.props.numbering = TNumbering::None;
-            para.props.nest = nest;
-            WriteParaStart(para);
-            Word(cellEnd);
-            m_out.append("\r\n");
-            m_delimit = false;
-        }
-        if (nest == 1) {
-            Word("row");
-        } else {
-            m_out.append("{\\*\\nesttableprops");
-            WriteRowDef(def);
-            Word("nestrow");
-            m_out.append("}{\\nonesttables\\par}");
-            m_delimit = false;
-        }
-        m_out.append("\r\n");
-        m_delimit = false;
-    }
-}
-
-// The content of a cell; its last paragraph ends the cell when written as a
-// table, else it ends as any paragraph.
-void TWriter::WriteCell(const QTextTableCell &cell, int nest, bool asTable)
-{
-    const QTextBlock last = cell.lastCursorPosition().block();
-    const char *end = nest == 1 ? "cell" : "nestcell";
-    for (auto it = cell.begin(); !it.atEnd(); ++it) {
-        QTextFrame *child = it.currentFrame();
-        if (!child) {
-            const QTextBlock block = it.currentBlock();
-            WriteBlock(block, nest, asTable && block == last ? end : nullptr);
-            continue;
-        }
-        WriteChildFrame(child, nest);
-    }
-}
-
-void TWriter::WriteRowDef(const QByteArray &def)
-{
-    WriteKept(def);
-    m_delimit = true;
-}
-
-// Kept words and groups with the fonts and colours they name by number in
-// this writer's tables.
-void TWriter::WriteKept(const QByteArray &kept)
-{
-    qsizetype at = 0;
-    ForEachKeptRef(kept, [&](qsizetype refAt, qsizetype length, const TFontKey *font, const QColor &color) {
-        m_out.append(QByteArrayView(kept).sliced(at, refAt - at));
-        m_out.append(QByteArray::number(font ? FontIndex(*font) : ColorIndex(color)));
-        at = refAt + length;
-    });
-    m_out.append(QByteArrayView(kept).sliced(at));
-}
-
-// The definition of a row the reader did not read (one added since): the
-// column widths and merged cells as the table shows them.
-QByteArray TWriter::RowDef(QTextTable *table, int row, int cells) const
-{
-    const QTextTableFormat format = table->format();
-    const QList<QTextLength> widths = format.columnWidthConstraints();
-    QByteArray def = "\\trowd\\trgaph" + QByteArray::number(PixelsToTwips(format.cellPadding()));
-    int right = 0;
-    for (int column = 0; column < cells; ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        if (cell.rowSpan() > 1 || cell.row() != row)
-            def += cell.row() == row ? "\\clvmgf" : "\\clvmrg";
-        if (cell.columnSpan() > 1 || cell.column() != column)
-            def += cell.column() == column ? "\\clmgf" : "\\clmrg";
-        const QTextLength width = widths.value(column);
-        right += width.type() == QTextLength::FixedLength ? PixelsToTwips(width.rawValue()) : 1440;
-        def += "\\cellx" + QByteArray::number(right);
-    }
-    return def;
-}
-
-void TWriter::CollectTableColors(QTextFrame *frame)
-{
-    for (QTextFrame *child : frame->childFrames()) {
-        if (auto *table = qobject_cast<QTextTable *>(child)) {
-            const QVariantList defs = table->format().property(PropTableRowDefs).toList();
-            for (const QVariant &def : defs)
-                ForEachKeptRef(def.toByteArray(),
-                               [&](qsizetype, qsizetype, const TFontKey *font, const QColor &color) {
-                                   font ? FontIndex(*font) : ColorIndex(color);
-                               });
-        }
-        CollectTableColors(child);
-    }
+    m_state = m_fieldSaved;
+    m_openField = 0;
 }
 
 QByteArray TWriter::Run()
@@ -852,14 +524,6 @@ QByteArray TWriter::Run()
     });
     if (m_fonts.empty())
         FontIndex(TFontKey{m_defaultFamily, QString(), -1});
-    CollectTableColors(m_doc.rootFrame());
-    const QVariantList kept =
-        m_whole ? m_doc.rootFrame()->frameFormat().property(PropKeptGroups).toList() : QVariantList();
-    for (const QVariant &group : kept)
-        ForEachKeptRef(group.toByteArray(),
-                       [&](qsizetype, qsizetype, const TFontKey *font, const QColor &color) {
-                           font ? FontIndex(*font) : ColorIndex(color);
-                       });
 
     m_out.reserve(m_to - m_from + 512);
     m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl");
@@ -892,9 +556,6 @@ QByteArray TWriter::Run()
         }
         m_out.append("}");
     }
-    // The header's groups the reader kept, after the tables they refer to.
-    for (const QVariant &group : kept)
-        WriteKept(group.toByteArray());
     m_out.append("\\viewkind4\\uc1");
     m_delimit = true;
 
@@ -904,8 +565,73 @@ QByteArray TWriter::Run()
     m_state.font = -1;
     m_state.halfPoints = -1;
 
-    m_firstBlock = m_doc.findBlock(m_from).position();
-    WriteFrame(m_doc.rootFrame(), 0);
+    bool havePara = false;
+    TParaProps lastPara;
+    ForEachBlock([&](const QTextBlock &block) {
+        const TParaInfo para = ParaFor(block);
+        const bool changed = !havePara || para.props != lastPara;
+        if (changed)
+            Word("pard");
+        if (para.props.numbering != TNumbering::None) {
+            // The numbering text is for readers that do not number; ours skips it.
+            m_out.append("{\\pntext");
+            if (para.props.numbering == TNumbering::Bullet) {
+                m_out.append("\\f");
+                m_out.append(QByteArray::number(m_symbolFont));
+                m_out.append("\\'b7");
+            } else {
+                m_delimit = true;
+                for (QChar c : para.itemText)
+                    Char(c.unicode(), true);
+            }
+            m_out.append("\\tab}");
+            m_delimit = false;
+        }
+        if (changed) {
+            WriteNumbering(para.props);
+            WriteParaProps(para.props);
+            havePara = true;
+            lastPara = para.props;
+        }
+        const int blockEnd = block.position() + block.length() - 1;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int position = fragment.position();
+            const int start = std::max(position, m_from);
+            const int end = std::min(position + fragment.length(), m_to);
+            if (start >= end)
+                continue;
+            const TRun &run = RunFor(fragment.charFormatIndex(), fragment.charFormat());
+            if (run.fieldId != m_openField || (run.fieldId != 0 && run.instruction != m_openInstruction)) {
+                CloseField();
+                if (run.fieldId != 0)
+                    OpenField(run);
+            }
+            ChangeTo(run.props);
+            const QString text = fragment.text();
+            const int offset = start - position;
+            if (run.image || run.object) {
+                WriteObject(run, end - start);
+                continue;
+            }
+            for (int i = offset; i < offset + (end - start); ++i)
+                Char(text.at(i).unicode(), run.ansi);
+        }
+        CloseField();
+        const QTextBlock next = block.next();
+        if (next.isValid() && blockEnd >= m_from && blockEnd < m_to) {
+            ChangeTo(RunFor(next.charFormatIndex(), next.charFormat()).props);
+            Word("par");
+            m_out.append("\r\n");
+            m_delimit = false;
+        } else if (!next.isValid() && m_whole) {
+            // The last paragraph mark, as the control writes it; the reader
+            // takes a final \par as the end of the last paragraph.
+            Word("par");
+            m_out.append("\r\n");
+            m_delimit = false;
+        }
+    });
     m_out.append('}');
     return m_out;
 }

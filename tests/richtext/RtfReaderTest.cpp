@@ -128,64 +128,6 @@ TEST(RtfReader, DocumentCodePageAppliesToFontsWithoutCharacterSet)
     EXPECT_EQ(ReadText("{\\rtf1\\ansi\\ansicpg77777 \\'e9}"), QStringLiteral("\u00e9"));
 }
 
-TEST(RtfReader, BytesACodePageDoesNotMapShowAsReplacementCharacters)
-{
-    EXPECT_EQ(ReadText("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0 Gothic;}}\\f0 a\\'80b}"),
-              QStringLiteral("a\ufffdb"));
-    EXPECT_EQ(ReadText("{\\rtf1\\ansi\\ansicpg1255{\\fonttbl{\\f0 David;}}\\f0 a\\'d9b}"),
-              QStringLiteral("a\ufffdb"));
-}
-
-// Found by fuzzing: the writer declares Windows-1252, so bytes of a kept group
-// read under another ANSI code page meant other characters when read again.
-TEST(RtfReader, KeptGroupsReadUnderAnotherCodePageMeanTheSameWhenWritten)
-{
-    const struct
-    {
-        const char *name;
-        QByteArray instruction;
-        QByteArray written; // the instruction as written
-    } cases[] = {
-        {"raw byte of a character outside Windows-1252", "HYPERLINK \"\xe9\"", "HYPERLINK \"\\u1081?\""},
-        {"escaped byte of a character outside Windows-1252", "HYPERLINK \"\\'c8\"", "HYPERLINK \"\\u1048?\""},
-        {"byte of a character Windows-1252 has", "HYPERLINK \"\xa7\"", "HYPERLINK \"\\'a7\""},
-        {"bytes in a font with a character set of its own", "HYPERLINK {\\f1 \"\\'c8\"}",
-         "HYPERLINK {\\f1 \"\\'c8\"}"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 "
-                               "Times;}}\\f0 see {\\field{\\*\\fldinst " +
-                               c.instruction + "}{\\fldrslt link}}}";
-        TRichTextBuffer buffer;
-        buffer.LoadRtf(QByteArrayView(rtf));
-        const QByteArray written = buffer.Rtf();
-        EXPECT_TRUE(written.contains("{\\*\\fldinst " + c.written + "}")) << written.constData();
-        TRichTextBuffer again;
-        again.LoadRtf(QByteArrayView(written));
-        EXPECT_EQ(again.Rtf(), written);
-    }
-}
-
-// Found by fuzzing: the text around a number was written in Windows-1252
-// whatever the font the reader takes it in.
-TEST(RtfReader, NumberTextIsWrittenInTheCodePageOfItsFont)
-{
-    TRichTextBuffer buffer;
-    buffer.LoadRtf(QByteArrayView(
-        Wrap("\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxtb \\u228?}{\\pntxta )}}\\f1 one\\par two\\par ")));
-    auto prefix = [](const TRichTextBuffer &b) {
-        const QTextList *list = b.Document()->begin().textList();
-        return list ? list->format().numberPrefix() : QString();
-    };
-    ASSERT_EQ(prefix(buffer), QStringLiteral("\u00e4"));
-    const QByteArray written = buffer.Rtf();
-    TRichTextBuffer again;
-    again.LoadRtf(QByteArrayView(written));
-    EXPECT_EQ(prefix(again), QStringLiteral("\u00e4")) << written.constData();
-    EXPECT_EQ(again.Rtf(), written);
-}
-
 struct TFormatCase
 {
     const char *name;
@@ -379,43 +321,6 @@ TEST(RtfReader, GroupsItCannotShowAreKeptVerbatim)
     }
 }
 
-TEST(RtfReader, GroupsOfTheHeaderAreKeptAndWrittenAfterTheTables)
-{
-    // Fonts and colours are numbered anew by the writer: f2 (Courier) and
-    // colour 2 (blue) of the style sheet and header must still name them.
-    const QByteArray rtf =
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f2\\fmodern\\fcharset0 "
-        "Courier;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-        "{\\stylesheet{\\s0\\f0\\fs20 Normal;}{\\s1\\f2\\cf2\\b Code #1;}}"
-        "{\\*\\generator Writer 1.0;}{\\info{\\title Help}{\\author me}}"
-        "{\\header\\pard\\f2\\cf2 Page header\\par}{\\footer\\pard\\qc Footer\\par}"
-        "\\pard\\f0\\cf1 Body{\\*\\do\\dobxcolumn{\\dptxbx{\\dptxbxtext\\pard box\\par}}}\\par}";
-    TRichTextBuffer buffer;
-    EXPECT_EQ(buffer.LoadRtf(QByteArrayView(rtf)), QStringList());
-    EXPECT_EQ(buffer.Text(), QStringLiteral("Body\ufffc"));
-    const QByteArray written = buffer.Rtf();
-    // The body uses Arial and red, so Courier and blue come after them.
-    const QByteArray header = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern\\fcharset0 Courier;}}\r\n"
-                              "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                              "{\\stylesheet{\\s0\\f0\\fs20 Normal;}{\\s1\\f1\\cf2\\b Code #1;}}"
-                              "{\\*\\generator Writer 1.0;}{\\info{\\title Help}{\\author me}}"
-                              "{\\header\\pard\\f1\\cf2 Page header\\par}{\\footer\\pard\\qc Footer\\par}"
-                              "\\viewkind4";
-    EXPECT_TRUE(written.contains(header)) << written.constData();
-    EXPECT_TRUE(written.contains("{\\*\\do\\dobxcolumn{\\dptxbx{\\dptxbxtext\\pard box\\par}}}"))
-        << written.constData();
-    TRichTextBuffer again;
-    EXPECT_EQ(again.LoadRtf(QByteArrayView(written)), QStringList());
-    EXPECT_EQ(again.Rtf(), written);
-
-    // Pasted RTF brings no header into the text it is pasted in.
-    TRichTextBuffer target;
-    target.SetPlainText(QStringLiteral("xy"));
-    target.SetSelection(1, 0);
-    target.SetSelRtf(QByteArrayView(rtf));
-    EXPECT_FALSE(target.Rtf().contains("stylesheet"));
-}
-
 TEST(RtfReader, FieldInstructionIsWrittenBackAroundItsResult)
 {
     const QByteArray field =
@@ -433,41 +338,6 @@ TEST(RtfReader, FieldInstructionIsWrittenBackAroundItsResult)
     EXPECT_EQ(again.Rtf(), written);
     EXPECT_TRUE(AttributesAt(again, 5).style.testFlag(fsUnderline));
     EXPECT_FALSE(AttributesAt(again, 10).style.testFlag(fsUnderline));
-}
-
-TEST(RtfReader, NestedFieldsKeepEveryInstruction)
-{
-    const QByteArray fields =
-        "{\\field{\\*\\fldinst HYPERLINK \"#t\"}{\\fldrslt{\\field{\\*\\fldinst PAGEREF "
-        "t}{\\fldrslt 7}}}}";
-    TRichTextBuffer buffer;
-    buffer.LoadRtf(QByteArrayView(Wrap("page " + fields + " here")));
-    EXPECT_EQ(buffer.Text(), QStringLiteral("page 7 here"));
-    const QByteArray written = buffer.Rtf();
-    EXPECT_TRUE(
-        written.contains("{\\field{\\*\\fldinst HYPERLINK \"#t\"}{\\fldrslt{\\field{\\*\\fldinst PAGEREF "
-                         "t}{\\fldrslt"))
-        << written.constData();
-    TRichTextBuffer again;
-    again.LoadRtf(QByteArrayView(written));
-    EXPECT_EQ(again.Rtf(), written);
-}
-
-TEST(RtfReader, FieldWhoseResultIsAnObjectStaysAField)
-{
-    // Found by fuzzing: the object was written without its field and read
-    // back as nothing.
-    const QByteArray input = "{\\field{\\fldrslt\\object";
-    ASSERT_EQ(input.size(), 23);
-    TRichTextBuffer buffer;
-    buffer.LoadRtf(QByteArrayView(input));
-    EXPECT_EQ(buffer.Text(), QStringLiteral("\ufffc"));
-    const QByteArray written = buffer.Rtf();
-    EXPECT_TRUE(written.contains("{\\field{\\fldrslt\\f0\\fs24{\\object}}}")) << written.constData();
-    TRichTextBuffer again;
-    EXPECT_EQ(again.LoadRtf(QByteArrayView(written)), QStringList());
-    EXPECT_EQ(again.Text(), QStringLiteral("\ufffc"));
-    EXPECT_EQ(again.Rtf(), written);
 }
 
 struct TBadCase
