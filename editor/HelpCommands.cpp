@@ -5,6 +5,7 @@
 #include "foundation/Stream.h"
 #include "foundation/TextEncoding.h"
 #include "helpcompiler/HelpCompilerLocation.h"
+#include "helpcompiler/HelpSite.h"
 #include "quillmarkdoc/QMWriter.h"
 
 #include <QDir>
@@ -91,8 +92,15 @@ QString ViewHelpFile(const TQuillmarkDoc &doc, const QString &projectFileName, c
     const QString temporary = ChangeFileExtension(projectFileName, QStringLiteral(".tmp") + extension);
     const QFileInfo help(helpFile);
     const QFileInfo newer(temporary);
-    if (!help.exists() && !newer.exists())
+    if (!help.exists() && !newer.exists()) {
+        // The help compiler builds a browsable site beside every help file,
+        // and the site alone where no help file can be built here.
+        const QString site = THelpSite::CompiledStartPage(doc, projectFileName);
+        if (QFileInfo(site).isFile())
+            return open(site) ? QString()
+                              : EditorStrings::CannotOpenHelpFile().arg(QDir::toNativeSeparators(site));
         return EditorStrings::CannotFindHelpFile().arg(QDir::toNativeSeparators(helpFile));
+    }
     if (newer.exists() && (!help.exists() || help.lastModified() < newer.lastModified())) {
         // One rename that replaces: there is never a moment without a help file.
         std::error_code code;

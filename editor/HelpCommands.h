@@ -44,5 +44,6 @@ QString HelpFileExtension(const TQuillmarkDoc &doc);
 
 // Promotes a newer "name.tmp.EXT" over "name.EXT" with one replacing rename
 // (the old help file stays until the new one takes its place), then opens
-// "name.EXT". Returns the message to show, empty on success.
+// "name.EXT"; where neither exists, the compiled site's start page. Returns
+// the message to show, empty on success.
 QString ViewHelpFile(const TQuillmarkDoc &doc, const QString &projectFileName, const TOpenDocument &open);

@@ -7,6 +7,7 @@
 #include "QtPrinters.h"
 #include "editor/EditorStrings.h"
 #include "editor/HelpCommands.h"
+#include "helpcompiler/HelpSite.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -234,3 +235,17 @@ TEST_F(ViewHelp, TheOlderKindsLookForTheHlpFile)
     doc.Options()->SetHelpFileType(ft32Bit);
     EXPECT_EQ(View(), EditorStrings::CannotFindHelpFile().arg(dir.filePath(u"name.hlp"_s)));
 }
+
+namespace {
+
+TEST_F(ViewHelp, WithoutAHelpFileTheCompiledSiteOpens)
+{
+    doc.Options()->SetHelpFileType(ft32Bit);
+    const QString start = THelpSite::CompiledStartPage(doc, project);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(start).path()));
+    WriteBytes(start, "<html></html>");
+    EXPECT_EQ(View(), QString());
+    EXPECT_EQ(opened, QStringList{start});
+}
+
+} // namespace
