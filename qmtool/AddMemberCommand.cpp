@@ -6,6 +6,7 @@
 // after the class topic, which a script has made its current topic.
 
 #include "CommandLine.h"
+#include "WizardArguments.h"
 
 #include "foundation/Convert.h"
 #include "foundation/TextEncoding.h"
@@ -20,21 +21,8 @@
 
 namespace {
 
+using qmtool::EncodingOfFile;
 using qmtool::UsageError;
-
-// The encoding the project was read in, so the result is written in it too.
-const TEncoding *EncodingOfFile(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray head = file.read(4);
-    for (const TEncoding *encoding : {TEncoding::Utf8(), TEncoding::Utf16LE(), TEncoding::Utf16BE()}) {
-        if (encoding->StartsWithPreamble(head))
-            return encoding;
-    }
-    return nullptr;
-}
 
 // A script has no one to ask; creating a member asks nothing anyway.
 class TScriptView : public IWizardRunView
