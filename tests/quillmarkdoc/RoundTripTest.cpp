@@ -63,7 +63,12 @@ public:
         int number = Integer();
         for (int i = 0; i < topics; ++i) {
             // Ascending, with an equal number now and then.
-            number = Chance(5) ? number : std::max(number, number + Pick(1, 1000));
+            // A step past the largest number keeps the number instead.
+            if (!Chance(5)) {
+                const int64_t next = int64_t(number) + Pick(1, 1000);
+                if (next <= INT32_MAX)
+                    number = int32_t(next);
+            }
             Topic(lines, number);
         }
         Strings(lines);
