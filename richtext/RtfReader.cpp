@@ -473,6 +473,10 @@ struct TFrame
     bool ignorable = false;
     bool fresh = true; // nothing read in the group yet: \* may mark it
     qsizetype emittedAtStart = 0;
+    // The document's own group, or one that a font table left open turned
+    // into text: written back, its words land in another context, so it is
+    // never kept whole as an object, picture or field.
+    bool neverKept = false;
     uint8_t pendingTab = 0;
 };
 
@@ -831,6 +835,7 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
     frame.ignorable = false;
     frame.fresh = true;
     frame.emittedAtStart = m_emitted;
+    frame.neverKept = false;
     m_frames.push_back(std::move(frame));
 }
 
@@ -1043,6 +1048,7 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     const int on = hasParam ? param : 1;
     if (!m_sawFirstWord) {
         m_sawFirstWord = true;
+        f.neverKept = true;
         if (word != wRtf)
             Report(RichTextStrings::MissingRtfHeader());
     }
@@ -1081,10 +1087,14 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         f.dest = TDest::Skip;
         return;
     }
-    // A group kept whole must not have shown part of itself already.
-    if ((word == wPict || word == wField || word == wVerbatimDest) && m_emitted != f.emittedAtStart) {
-        f.dest = TDest::Skip;
-        return;
+    if (word == wPict || word == wField || word == wVerbatimDest) {
+        if (f.neverKept)
+            return;
+        // A group kept whole must not have shown part of itself already.
+        if (m_emitted != f.emittedAtStart) {
+            f.dest = TDest::Skip;
+            return;
+        }
     }
 
     // Destinations.
@@ -1207,8 +1217,10 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
             // A font table that never closed: the body follows inside it.
             CommitFont();
             for (TFrame &frame : m_frames) {
-                if (frame.dest == TDest::FontTable)
+                if (frame.dest == TDest::FontTable) {
                     frame.dest = TDest::Text;
+                    frame.neverKept = true;
+                }
             }
             Report(RichTextStrings::MissingCloseBraces().arg(1));
             break; // handled as a body word below

@@ -138,6 +138,11 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         "{\\rtf1 plain}",
         "{\\rtf1{\\fonttbl{\\f0 Ar\til;}}\\f0 control characters in a font name}",
         "not rtf at all",
+        // A font table left open turns the document's own group into text;
+        // a field word there must not make the whole document one object.
+        "{\\f\\fonttbl{}\\viewkind\\f\\field",
+        "{\\rtf1{\\fonttbl{\\f0 A;}\\pard\\pict 89}",
+        "{\\rtf1 x{\\fonttbl{\\f0 A;}\\pard{\\field{\\*\\fldinst X}}}}",
     };
     for (const QByteArray &input : inputs) {
         SCOPED_TRACE(input.constData());
