@@ -477,6 +477,7 @@ struct TFrame
     // into text: written back, its words land in another context, so it is
     // never kept whole as an object, picture or field.
     bool neverKept = false;
+    int overflowsAtStart = 0;
     uint8_t pendingTab = 0;
 };
 
@@ -637,6 +638,7 @@ private:
     std::vector<TFrame> m_frames;
     QStringList m_messages;
     int m_overflow = 0;
+    int m_overflows = 0; // times the nesting went past the limit
     int m_extraClose = 0;
     int m_skip = 0;          // fallback characters still to skip after \u
     qsizetype m_emitted = 0; // characters and objects put into the document
@@ -825,8 +827,10 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
 {
     m_skip = 0;
     if (m_overflow > 0 || int(m_frames.size()) > TRtfReader::MaxDepth) {
-        if (m_overflow == 0)
+        if (m_overflow == 0) {
             Report(RichTextStrings::NestedTooDeep().arg(TRtfReader::MaxDepth));
+            ++m_overflows;
+        }
         ++m_overflow;
         return;
     }
@@ -836,6 +840,7 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
     frame.fresh = true;
     frame.emittedAtStart = m_emitted;
     frame.neverKept = false;
+    frame.overflowsAtStart = m_overflows;
     m_frames.push_back(std::move(frame));
 }
 
@@ -855,6 +860,9 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
     // Past the text's end when the text ended inside the group.
     const qsizetype end = pos + 1;
     TFrame &parent = Top();
+    // Groups nested past the limit were not read; written back at a lesser
+    // depth they would be, so a group holding them is not kept whole.
+    const bool readWhole = frame.overflowsAtStart == m_overflows;
     switch (frame.dest) {
     case TDest::FontTable:
         if (parent.dest != TDest::FontTable || m_fontOpen)
@@ -865,7 +873,7 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
             CommitColor();
         break;
     case TDest::Picture:
-        if (parent.dest != TDest::Picture)
+        if (parent.dest != TDest::Picture && readWhole)
             FinishPicture(frame, end);
         break;
     case TDest::FieldInst:
@@ -875,11 +883,11 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
     case TDest::Field:
         if (parent.dest == TDest::Field && parent.field == frame.field)
             break;
-        if (frame.field >= 0 && !m_fields[frame.field].hadResult)
+        if (frame.field >= 0 && !m_fields[frame.field].hadResult && readWhole)
             InsertRaw(parent.chars, parent.field, frame.start, end);
         break;
     case TDest::Verbatim:
-        if (parent.dest != TDest::Verbatim)
+        if (parent.dest != TDest::Verbatim && readWhole)
             InsertRaw(parent.chars, parent.field, frame.start, end);
         break;
     case TDest::Pn:

@@ -1,4 +1,5 @@
 #include "richtext/RichTextBuffer.h"
+#include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 
 #include "QtPrinters.h"
@@ -143,6 +144,9 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         "{\\f\\fonttbl{}\\viewkind\\f\\field",
         "{\\rtf1{\\fonttbl{\\f0 A;}\\pard\\pict 89}",
         "{\\rtf1 x{\\fonttbl{\\f0 A;}\\pard{\\field{\\*\\fldinst X}}}}",
+        // A field whose result lies nested past the limit, so it seemed to have none.
+        "{\\rtf1 " + QByteArray(TRtfReader::MaxDepth, '{') + "{\\field{{\\fldrslt x}}}" +
+            QByteArray(TRtfReader::MaxDepth, '}') + "}",
     };
     for (const QByteArray &input : inputs) {
         SCOPED_TRACE(input.constData());
