@@ -478,6 +478,12 @@ struct TFrame
     // never kept whole as an object, picture or field.
     bool neverKept = false;
     int overflowsAtStart = 0;
+    // The group's own \field word made it a field, so its \fldrslt does not
+    // depend on where the group stands.
+    bool ownField = false;
+    // A result group of the field around it: taken out of that field it
+    // would mean something else, so nothing in it is kept whole.
+    bool outerResult = false;
     uint8_t pendingTab = 0;
 };
 
@@ -841,6 +847,8 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
     frame.emittedAtStart = m_emitted;
     frame.neverKept = false;
     frame.overflowsAtStart = m_overflows;
+    frame.ownField = false;
+    frame.outerResult = false;
     m_frames.push_back(std::move(frame));
 }
 
@@ -1099,7 +1107,7 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         if (f.neverKept)
             return;
         // A group kept whole must not have shown part of itself already.
-        if (m_emitted != f.emittedAtStart) {
+        if (m_emitted != f.emittedAtStart || f.outerResult) {
             f.dest = TDest::Skip;
             return;
         }
@@ -1134,6 +1142,7 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
             field.parent = f.field;
             m_fields.push_back(field);
             f.field = int(m_fields.size()) - 1;
+            f.ownField = true;
         } else {
             f.dest = TDest::Skip;
         }
@@ -1149,6 +1158,7 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     case wFldrslt:
         if (f.dest == TDest::Field) {
             f.dest = TDest::Text;
+            f.outerResult = !f.ownField;
         } else {
             f.dest = TDest::Skip;
         }
