@@ -1620,13 +1620,14 @@ template<class TSource> void TParser<TSource>::TextChar(char16_t c)
         return;
     }
     case TDest::PnTextBefore:
-        if (m_pnBefore.size() < 32)
-            m_pnBefore.append(QChar(c));
+    case TDest::PnTextAfter: {
+        // Control characters but the tab have no place in a number's text
+        // (nor does the writer write them).
+        QString &text = f.dest == TDest::PnTextBefore ? m_pnBefore : m_pnAfter;
+        if ((c >= 0x20 || c == u'\t') && text.size() < 32)
+            text.append(QChar(c));
         return;
-    case TDest::PnTextAfter:
-        if (m_pnAfter.size() < 32)
-            m_pnAfter.append(QChar(c));
-        return;
+    }
     default:
         return;
     }

@@ -144,6 +144,8 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         "{\\f\\fonttbl{}\\viewkind\\f\\field",
         "{\\rtf1{\\fonttbl{\\f0 A;}\\pard\\pict 89}",
         "{\\rtf1 x{\\fonttbl{\\f0 A;}\\pard{\\field{\\*\\fldinst X}}}}",
+        // A control character as a number's text.
+        "{{\\pn\\pnlvl0{\\pntxtb\\'07",
         // A picture that is the field's result group itself.
         "{\\f{\\field{\\fldrslt\\pict",
         // A field whose result lies nested past the limit, so it seemed to have none.
