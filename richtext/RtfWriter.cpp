@@ -475,8 +475,10 @@ void TWriter::WriteNumbering(const TParaProps &p)
         m_out.append("{\\");
         m_out.append(word);
         m_delimit = true;
+        // As Unicode: a reader takes bytes here in the code page of whatever
+        // font is current, which need not be an ANSI one.
         for (QChar c : *text)
-            Char(c.unicode(), true);
+            Char(c.unicode(), false);
         m_out.append('}');
     }
     m_out.append('}');

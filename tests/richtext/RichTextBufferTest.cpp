@@ -146,6 +146,8 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         "{\\rtf1 x{\\fonttbl{\\f0 A;}\\pard{\\field{\\*\\fldinst X}}}}",
         // A control character as a number's text.
         "{{\\pn\\pnlvl0{\\pntxtb\\'07",
+        // A number's text beyond ASCII while the current font is not an ANSI one.
+        "{{\\fonttbl{\\f\\fcharset374}}{*\\pn\\pnlvl0{\\pntxtb\\'B7",
         // A picture that is the field's result group itself.
         "{\\f{\\field{\\fldrslt\\pict",
         // A field whose result lies nested past the limit, so it seemed to have none.
