@@ -23,6 +23,8 @@ public:
 
     int Tag() const { return m_tag; }
     virtual std::unique_ptr<TWizard> CreateWizard() const = 0;
+    // Whether the tab's settings are complete enough for a run.
+    virtual bool CanRun() const { return true; }
 
 private:
     int m_tag;

@@ -1,8 +1,10 @@
 #include "editor/window/WizardsPage.h"
 
 #include "editor/AppMainModel.h"
+#include "editor/window/ClassHierarchyTab.h"
 #include "editor/window/MoveTopicsTab.h"
 #include "editor/window/SortTopicTextTab.h"
+#include "wizards/HierarchyFiles.h"
 #include "wizards/MoveTopics.h"
 
 #include <QAbstractListModel>
@@ -184,6 +186,9 @@ TWizardsPage::TWizardsPage(QWidget *parent)
     m_sortTab = new TSortTopicTextTab(m_pcWizards);
     m_moveTab = new TMoveTopicsTab(m_pcWizards);
     m_pcWizards->addTab(m_sortTab, QStringLiteral("Sort Topic Text"));
+    m_hierarchyTab = new TClassHierarchyTab(
+        HierarchyFiles::DefaultHierarchyPath(QCoreApplication::applicationDirPath()), m_pcWizards);
+    m_pcWizards->addTab(m_hierarchyTab, QStringLiteral("Class Hierarchy"));
     m_pcWizards->addTab(m_moveTab, QStringLiteral("Move Topics"));
     rightLayout->addWidget(m_pcWizards, 1);
     m_actRunWizard = new QAction(QStringLiteral("&Run"), this);
@@ -239,6 +244,16 @@ TWizardsPage::TWizardsPage(QWidget *parent)
     connect(m_btnRun, &QPushButton::clicked, m_actRunWizard, &QAction::trigger);
     connect(m_actRunWizard, &QAction::enabledChanged, m_btnRun, &QPushButton::setEnabled);
     connect(m_btnCancel, &QPushButton::clicked, this, &TWizardsPage::CancelRun);
+    connect(m_pcWizards, &QTabWidget::currentChanged, this, [this] { UpdateControls(); });
+    m_hierarchyTab->OnRun = [this] { RunWizard(); };
+    m_hierarchyTab->OnChecksChanged = [this] { m_itemModel->AllChecksChanged(); };
+    m_hierarchyTab->OnStepsChanged = [this] { UpdateControls(); };
+    m_hierarchyTab->OnShowError = [this](const QString &message) {
+        if (m_view)
+            m_view->ShowError(message);
+        else
+            QMessageBox::critical(this, QStringLiteral("Error"), message);
+    };
     UpdateControls();
 }
 
@@ -249,6 +264,7 @@ void TWizardsPage::Attach(TAppMainModel &model, IAppMainView &view)
     m_model = &model;
     m_view = &view;
     m_moveTab->SetNumber(model.Doc()->TopicGrid());
+    m_hierarchyTab->Attach(m_items, *model.Doc());
 }
 
 void TWizardsPage::ClearView()
@@ -264,6 +280,9 @@ void TWizardsPage::RefreshView(const TQuillmarkDoc &doc)
     m_items.Fill(*doc.Topics(), m_cbSortBy->isChecked());
     m_itemModel->Reset();
     m_filled = true;
+    // Topics the steps were taken for may be gone or renumbered.
+    if (m_pcWizards->currentWidget() == m_hierarchyTab)
+        m_hierarchyTab->RestartSteps();
     ChecksChanged();
 }
 
@@ -303,7 +322,8 @@ void TWizardsPage::UpdateControls()
 {
     m_lblSelectionCount->setText(
         QStringLiteral("%1 of %2 topics checked").arg(m_items.CheckedCount()).arg(m_items.Count()));
-    m_actRunWizard->setEnabled(!m_running && m_items.CheckedCount() > 0);
+    const auto *tab = qobject_cast<const TWizardTab *>(m_pcWizards->currentWidget());
+    m_actRunWizard->setEnabled(!m_running && m_items.CheckedCount() > 0 && tab && tab->CanRun());
     m_btnRun->setEnabled(m_actRunWizard->isEnabled());
     m_selectionPanel->setEnabled(!m_running);
     m_pcWizards->setEnabled(!m_running);

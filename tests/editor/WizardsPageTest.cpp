@@ -4,6 +4,8 @@
 
 #include "EditorTestSupport.h"
 
+#include "editor/window/ClassHierarchyTab.h"
+#include "editor/window/GenerateHierarchyDialog.h"
 #include "editor/window/MoveTopicsTab.h"
 #include "editor/window/QuillmarkAppMain.h"
 #include "editor/window/SortTopicTextTab.h"
@@ -232,9 +234,39 @@ TEST_F(WizardsPage, WizardsMenuShowsThePageAtTheWizardsTab)
     EXPECT_EQ(page->pcWizards()->currentWidget(), page->MoveTopicsTab());
     window->Action(u"WizardSortTopicText1"_s)->trigger();
     EXPECT_EQ(page->pcWizards()->currentWidget(), page->SortTopicTextTab());
+    window->Action(u"WizardClassHierarchy1"_s)->trigger();
+    EXPECT_EQ(page->pcWizards()->currentWidget(), page->ClassHierarchyTab());
     // The wizards whose tabs are not there yet cannot be chosen.
-    EXPECT_FALSE(window->Action(u"WizardClassHierarchy1"_s)->isEnabled());
     EXPECT_FALSE(window->Action(u"WizardFixDelphiLinks1"_s)->isEnabled());
+}
+
+TEST_F(WizardsPage, ClassHierarchyRunsOnceItsStepsAreTaken)
+{
+    TClassHierarchyTab *tab = page->ClassHierarchyTab();
+    page->pcWizards()->setCurrentWidget(tab);
+    tab->OnShowGenerateDialog = [](TfrmGenHier &dialog) {
+        dialog.SetMapping({{u"TGauge"_s, u"TObject"_s},
+                           {u"TGaugeScale"_s, u"TPersistent"_s},
+                           {u"TPersistent"_s, u"TObject"_s}});
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    };
+    tab->OnDefineLinks = [](TQMLinks &) { return true; };
+    tab->btnSelectClasses->click();
+    EXPECT_EQ(page->Items().CheckedCount(), 2);
+    EXPECT_FALSE(page->actRunWizard()->isEnabled());
+    tab->bbGenHier->click();
+    tab->bbDefineLinks->click();
+    EXPECT_TRUE(page->actRunWizard()->isEnabled());
+
+    const int topics = Doc().Topics()->Count();
+    tab->bbRunHier->click();
+    EXPECT_EQ(messages, QStringList{u"2 hierarchies generated"_s});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(Doc().Topics()->Count(), topics + 2);
+    // The project's views were rebuilt, so the steps start again.
+    EXPECT_FALSE(tab->bbRunHier->isEnabled());
+    EXPECT_FALSE(page->actRunWizard()->isEnabled());
 }
 
 } // namespace
