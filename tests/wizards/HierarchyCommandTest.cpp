@@ -83,16 +83,27 @@ TEST_F(HierarchyCommand, AnUnreadableUnitOrDefaultFailsWithNothingPrinted)
     }
 }
 
+// The run-time library of the Free Pascal sources (Debian's fpc-source puts
+// them in a folder per version); empty when they are not installed.
+QString RuntimeLibraryUnits()
+{
+    const QDir root(S(QM_PASCAL_SOURCES_DIR));
+    for (const QString &version : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed))
+        if (QDir(root.filePath(version)).exists(S("rtl/objpas")))
+            return root.filePath(version + S("/rtl/objpas"));
+    return {};
+}
+
 // Over real units: every class the units declare hangs under the ancestor
 // they declare for it, unless its chain loops or the program's own table
 // of the language's roots says otherwise.
-TEST(HierarchyCommandCorpus, EveryClassUnderTheAncestorItsUnitDeclares)
+TEST(HierarchyCommandRealUnits, EveryClassUnderTheAncestorItsUnitDeclares)
 {
-    const QString corpus = S(QM_CORPORA_DIR "/pascal");
-    if (!QDir(corpus).exists())
-        GTEST_SKIP() << "no Pascal units at " << corpus.toStdString();
+    const QString units = RuntimeLibraryUnits();
+    if (units.isEmpty())
+        GTEST_SKIP() << "Free Pascal sources not installed (Debian package fpc-source)";
     QStringList files;
-    QDirIterator it(corpus, {S("*.pas"), S("*.pp")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(units, {S("*.pas"), S("*.pp"), S("*.inc")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(it.next());
     ASSERT_FALSE(files.isEmpty());
@@ -114,6 +125,12 @@ TEST(HierarchyCommandCorpus, EveryClassUnderTheAncestorItsUnitDeclares)
         parentOf.insert(name.toCaseFolded(), path.isEmpty() ? QString() : path.last());
         path.append(name);
     }
+
+    // The string list's chain, as anyone who has used it knows it.
+    EXPECT_EQ(S("TStrings"), parentOf.value(S("tstringlist")));
+    EXPECT_EQ(S("TPersistent"), parentOf.value(S("tstrings")));
+    EXPECT_EQ(S("TObject"), parentOf.value(S("tpersistent")));
+    EXPECT_EQ(QString(), parentOf.value(S("tobject")));
 
     // The first line of a class declared more than once is the one that counts.
     TStringList declared;
