@@ -1,0 +1,3 @@
+﻿/home/anna/Units/Main.pas
+
+/srv/Ünits/Forms.pas
