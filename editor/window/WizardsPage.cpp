@@ -280,9 +280,9 @@ void TWizardsPage::RefreshView(const TQuillmarkDoc &doc)
     m_items.Fill(*doc.Topics(), m_cbSortBy->isChecked());
     m_itemModel->Reset();
     m_filled = true;
-    // Topics the steps were taken for may be gone or renumbered.
-    if (m_pcWizards->currentWidget() == m_hierarchyTab)
-        m_hierarchyTab->RestartSteps();
+    // The topics the hierarchy steps were taken for may be gone, whichever
+    // tab is showing: the steps start again.
+    m_hierarchyTab->RestartSteps();
     ChecksChanged();
 }
 

@@ -269,4 +269,26 @@ TEST_F(WizardsPage, ClassHierarchyRunsOnceItsStepsAreTaken)
     EXPECT_FALSE(page->actRunWizard()->isEnabled());
 }
 
+TEST_F(WizardsPage, AProjectOpenedUnderAnotherTabStartsTheHierarchyStepsAgain)
+{
+    TClassHierarchyTab *tab = page->ClassHierarchyTab();
+    page->pcWizards()->setCurrentWidget(tab);
+    tab->OnShowGenerateDialog = [](TfrmGenHier &dialog) {
+        dialog.SetMapping({{u"TGauge"_s, u"TObject"_s}, {u"TGaugeScale"_s, u"TObject"_s}});
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    };
+    tab->OnDefineLinks = [](TQMLinks &) { return true; };
+    tab->btnSelectClasses->click();
+    tab->bbGenHier->click();
+    ASSERT_TRUE(tab->bbDefineLinks->isEnabled());
+
+    // The topics the dialog was given go away with the old project.
+    page->pcWizards()->setCurrentWidget(page->SortTopicTextTab());
+    ASSERT_TRUE(window->Model().OpenFile(CopyProject(dir, u"Other.qmp"_s)));
+    page->pcWizards()->setCurrentWidget(tab);
+    EXPECT_FALSE(tab->bbDefineLinks->isEnabled());
+    EXPECT_FALSE(tab->bbRunHier->isEnabled());
+}
+
 } // namespace
