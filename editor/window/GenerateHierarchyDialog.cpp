@@ -252,7 +252,10 @@ TClassMapping TfrmGenHier::Mapping() const
     for (int row = 0; row < vleMapping->rowCount(); ++row) {
         const QTableWidgetItem *name = vleMapping->item(row, ClassColumn);
         const QTableWidgetItem *ancestor = vleMapping->item(row, AncestorColumn);
-        mapping.append({name ? name->text() : QString(), ancestor ? ancestor->text() : QString()});
+        // Class names hold no blanks; one typed around a name would make it
+        // another class, and a hierarchy file would read it a level deeper.
+        mapping.append(
+            {name ? name->text().trimmed() : QString(), ancestor ? ancestor->text().trimmed() : QString()});
     }
     return mapping;
 }
@@ -276,14 +279,14 @@ void TfrmGenHier::MarkMappingChanged()
     m_namesWithRows.clear();
     for (int row = 0; row < vleMapping->rowCount(); ++row)
         if (const QTableWidgetItem *name = vleMapping->item(row, ClassColumn))
-            m_namesWithRows.insert(TClassTree::Key(name->text()));
+            m_namesWithRows.insert(TClassTree::Key(name->text().trimmed()));
     vleMapping->viewport()->update();
 }
 
 bool TfrmGenHier::AncestorUndefined(int row) const
 {
     const QTableWidgetItem *ancestor = vleMapping->item(row, AncestorColumn);
-    return !m_namesWithRows.contains(TClassTree::Key(ancestor ? ancestor->text() : QString()));
+    return !m_namesWithRows.contains(TClassTree::Key(ancestor ? ancestor->text().trimmed() : QString()));
 }
 
 QStringList TfrmGenHier::SourceFiles() const

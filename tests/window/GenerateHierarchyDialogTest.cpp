@@ -139,10 +139,10 @@ TEST_F(GenerateHierarchyDialog, OkStaysOpenWhileAChainIsUnresolved)
     EXPECT_EQ(QStringList{S("Some classes dependencies are still undefined")}, warnings);
     EXPECT_TRUE(dialog->isVisible());
 
-    // The user gives TNowhere an ancestor of its own.
+    // The user gives TNowhere an ancestor of its own, with a stray blank.
     QTest::mouseClick(dialog->btnAddRow, Qt::LeftButton);
-    dialog->vleMapping->setItem(2, 0, new QTableWidgetItem(S("TNowhere")));
-    dialog->vleMapping->setItem(2, 1, new QTableWidgetItem(S("TObject")));
+    dialog->vleMapping->setItem(2, 0, new QTableWidgetItem(S(" TNowhere")));
+    dialog->vleMapping->setItem(2, 1, new QTableWidgetItem(S("TObject ")));
     EXPECT_FALSE(dialog->AncestorUndefined(0));
     ClickOk();
     EXPECT_EQ(1, warnings.size());
