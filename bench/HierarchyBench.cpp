@@ -103,7 +103,8 @@ void Fill(TQuillmarkDoc &doc, int topics, int classes)
         TQMTopic *topic = doc.Topics()->Add();
         topic->SetTopicID(i * Spacing);
         const bool isClass = i % every == 0 && i / every <= classes;
-        topic->SetTitle(isClass ? ClassName(i / every - 1) + QStringLiteral(" class") : QStringLiteral("Topic %1").arg(i));
+        topic->SetTitle(isClass ? ClassName(i / every - 1) + QStringLiteral(" class")
+                                : QStringLiteral("Topic %1").arg(i));
         QStringList lines = {QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}")};
         for (int k = 0; k < 20; ++k)
             lines.append(filler + QStringLiteral("\\{linkID=%1\\} and some more text after it.\\par")

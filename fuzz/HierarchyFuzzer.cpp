@@ -61,7 +61,8 @@ void CheckHierarchyFile(QByteArrayView input)
 
 void CheckSourceList(QByteArrayView input)
 {
-    const QByteArray first = HierarchyFiles::SourceListBytes(HierarchyFiles::ReadSourceListText(DecodeSourceText(input)));
+    const QByteArray first =
+        HierarchyFiles::SourceListBytes(HierarchyFiles::ReadSourceListText(DecodeSourceText(input)));
     const QStringList read = HierarchyFiles::ReadSourceListText(DecodeSourceText(first));
     Require(HierarchyFiles::SourceListBytes(read) == first, "a written source list does not read back");
 }

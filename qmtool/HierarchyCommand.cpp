@@ -37,7 +37,8 @@ int RunHierarchy(const QStringList &arguments)
     if (defaultFile.isEmpty()) {
         // Without its class library ancestry the tool still lists what the
         // units say; the chains then end at the class library's classes.
-        const QString installed = HierarchyFiles::DefaultHierarchyPath(QCoreApplication::applicationDirPath());
+        const QString installed =
+            HierarchyFiles::DefaultHierarchyPath(QCoreApplication::applicationDirPath());
         const QString warning = HierarchyFiles::LoadDefaultHierarchy(installed, defaults);
         if (!warning.isEmpty())
             qmtool::WriteError(warning);

@@ -84,8 +84,9 @@ QString TDefaultHierarchy::Ancestor(const QString &name) const
 
 void TSelectedClasses::Add(const QString &name, TQMTopic *topic)
 {
-    const auto at = std::lower_bound(m_items.begin(), m_items.end(), name,
-                                     [](const TItem &item, const QString &key) { return LessInAnyCase(item.Name, key); });
+    const auto at =
+        std::lower_bound(m_items.begin(), m_items.end(), name,
+                         [](const TItem &item, const QString &key) { return LessInAnyCase(item.Name, key); });
     if (at != m_items.end() && at->Name.compare(name, Qt::CaseInsensitive) == 0)
         return;
     m_items.insert(at, TItem{name, topic});
@@ -93,8 +94,9 @@ void TSelectedClasses::Add(const QString &name, TQMTopic *topic)
 
 const TSelectedClasses::TItem *TSelectedClasses::Find(const QString &name) const
 {
-    const auto at = std::lower_bound(m_items.begin(), m_items.end(), name,
-                                     [](const TItem &item, const QString &key) { return LessInAnyCase(item.Name, key); });
+    const auto at =
+        std::lower_bound(m_items.begin(), m_items.end(), name,
+                         [](const TItem &item, const QString &key) { return LessInAnyCase(item.Name, key); });
     if (at != m_items.end() && at->Name.compare(name, Qt::CaseInsensitive) == 0)
         return &*at;
     return nullptr;

@@ -77,15 +77,15 @@ void ClassHierarchy::BuildLinkDefinitions(TQMLinks &links, const TQuillmarkDoc &
     }
 }
 
-TQMTopic *ClassHierarchy::GenerateHierarchyTopic(TQuillmarkDoc &doc, TQMTopic &classTopic, const TClassTree &tree,
-                                                 const TQMLinks &links, bool addAtEnd)
+TQMTopic *ClassHierarchy::GenerateHierarchyTopic(TQuillmarkDoc &doc, TQMTopic &classTopic,
+                                                 const TClassTree &tree, const TQMLinks &links, bool addAtEnd)
 {
     const QString name = ClassMember::TitleFirstWord(classTopic);
     const TClassNode *own = tree.FindNode(name);
     if (!own)
         throw EQMException(S::ClassNotFound().arg(name));
-    TQMTopic *hierarchy =
-        ClassMember::FindOrCreateSectionTopic(doc, &classTopic, S::Hierarchy(), true, addAtEnd, S::Hierarchy());
+    TQMTopic *hierarchy = ClassMember::FindOrCreateSectionTopic(doc, &classTopic, S::Hierarchy(), true,
+                                                                addAtEnd, S::Hierarchy());
 
     TRichTextBuffer buffer;
     buffer.LoadLines(hierarchy->Text()->ToQStringList());
@@ -106,8 +106,8 @@ TQMTopic *ClassHierarchy::GenerateHierarchyTopic(TQuillmarkDoc &doc, TQMTopic &c
         buffer.SetSelection(at, 0);
         buffer.SetSelText(lines);
         buffer.SetSelection(at, int(lines.size()));
-        buffer.SetSelAttributes(plain, TTextAttribute::Color | TTextAttribute::FontName | TTextAttribute::Size |
-                                           TTextAttribute::Style);
+        buffer.SetSelAttributes(plain, TTextAttribute::Color | TTextAttribute::FontName |
+                                           TTextAttribute::Size | TTextAttribute::Style);
         buffer.SetSelection(at + int(connector.size()), int(node->Text().size()));
         // The class the topic is about stands out, whatever its ancestors link to.
         if (node == own)
@@ -116,8 +116,8 @@ TQMTopic *ClassHierarchy::GenerateHierarchyTopic(TQuillmarkDoc &doc, TQMTopic &c
         if (index < 0 || node->Text().isEmpty())
             continue;
         const TQMLink &link = *links.Items(index);
-        MakeLink(buffer, link.Topic(), QString(), link.Popup(), link.LinkType(), link.Style(), link.Filename(),
-                 link.SubTopic(), doc.UseDelphiLinks());
+        MakeLink(buffer, link.Topic(), QString(), link.Popup(), link.LinkType(), link.Style(),
+                 link.Filename(), link.SubTopic(), doc.UseDelphiLinks());
     }
     CopyRichText(buffer, *hierarchy->Text());
     return hierarchy;
@@ -144,7 +144,6 @@ void TClassHierarchyWizard::SetNumbering(TQuillmarkDoc &doc)
 
 int TClassHierarchyWizard::ProcessTopic(TWizardRun &run, TQMTopic &topic)
 {
-    run.Reselect(
-        ClassHierarchy::GenerateHierarchyTopic(run.Document(), topic, m_tree, m_links, m_addAtEnd));
+    run.Reselect(ClassHierarchy::GenerateHierarchyTopic(run.Document(), topic, m_tree, m_links, m_addAtEnd));
     return 1;
 }

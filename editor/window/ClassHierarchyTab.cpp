@@ -25,9 +25,10 @@ TClassHierarchyTab::TClassHierarchyTab(const QString &defaultHierarchyFile, QWid
 
     auto *layout = new QVBoxLayout(this);
     auto *description = new QLabel(
-        QStringLiteral("Adds a Hierarchy topic to each checked class or interface topic, showing its chain of "
-                       "ancestors with a link to each. Check the classes, generate their hierarchy, say where "
-                       "each class is documented, then run."),
+        QStringLiteral(
+            "Adds a Hierarchy topic to each checked class or interface topic, showing its chain of "
+            "ancestors with a link to each. Check the classes, generate their hierarchy, say where "
+            "each class is documented, then run."),
         this);
     description->setWordWrap(true);
     layout->addWidget(description);
@@ -103,7 +104,8 @@ void TClassHierarchyTab::GenerateHierarchy()
         ShowError(HierarchyStrings::NoSelection());
         return;
     }
-    const bool accepted = OnShowGenerateDialog ? OnShowGenerateDialog(*m_dialog) : m_dialog->exec() == QDialog::Accepted;
+    const bool accepted =
+        OnShowGenerateDialog ? OnShowGenerateDialog(*m_dialog) : m_dialog->exec() == QDialog::Accepted;
     SetStep(accepted, false);
 }
 

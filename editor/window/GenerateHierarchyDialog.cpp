@@ -28,7 +28,8 @@
 
 namespace {
 
-const QString HierarchyFilter = QStringLiteral("Class Hierarchy Files (*.chf);;Text Files (*.txt);;Any Files (*)");
+const QString HierarchyFilter =
+    QStringLiteral("Class Hierarchy Files (*.chf);;Text Files (*.txt);;Any Files (*)");
 const QString SourceListFilter = QStringLiteral("Pascal Source List Files (*.sls)");
 const QString SourceFilter = QStringLiteral("Pascal Source Files (*.pas)");
 
@@ -129,11 +130,15 @@ void TfrmGenHier::BuildMappingPage(QWidget *page)
 
     auto *mappingButtons = new QHBoxLayout;
     btnAddRow = AddButton(mappingButtons, QStringLiteral("Add &Row"), QStringLiteral("btnAddRow"), page);
-    btnDeleteRow = AddButton(mappingButtons, QStringLiteral("&Delete Row"), QStringLiteral("btnDeleteRow"), page);
+    btnDeleteRow =
+        AddButton(mappingButtons, QStringLiteral("&Delete Row"), QStringLiteral("btnDeleteRow"), page);
     mappingButtons->addStretch(1);
-    btnLoadMapping = AddButton(mappingButtons, QStringLiteral("Load..."), QStringLiteral("btnLoadMapping"), page);
-    btnSaveMapping = AddButton(mappingButtons, QStringLiteral("Save..."), QStringLiteral("btnSaveMapping"), page);
-    btnClearMapping = AddButton(mappingButtons, QStringLiteral("Clear"), QStringLiteral("btnClearMapping"), page);
+    btnLoadMapping =
+        AddButton(mappingButtons, QStringLiteral("Load..."), QStringLiteral("btnLoadMapping"), page);
+    btnSaveMapping =
+        AddButton(mappingButtons, QStringLiteral("Save..."), QStringLiteral("btnSaveMapping"), page);
+    btnClearMapping =
+        AddButton(mappingButtons, QStringLiteral("Clear"), QStringLiteral("btnClearMapping"), page);
     btnLoadMapping->setAccessibleName(QStringLiteral("Load class hierarchy"));
     btnSaveMapping->setAccessibleName(QStringLiteral("Save class hierarchy"));
     btnClearMapping->setAccessibleName(QStringLiteral("Clear class mapping"));
@@ -149,15 +154,20 @@ void TfrmGenHier::BuildMappingPage(QWidget *page)
     ListBox1->installEventFilter(this);
     sourceLayout->addWidget(ListBox1, 1);
     auto *sourceButtons = new QHBoxLayout;
-    btnAddSources = AddButton(sourceButtons, QStringLiteral("&Add"), QStringLiteral("btnAddSources"), sources);
-    btnLoadSources = AddButton(sourceButtons, QStringLiteral("Load..."), QStringLiteral("btnLoadSources"), sources);
-    btnSaveSources = AddButton(sourceButtons, QStringLiteral("Save..."), QStringLiteral("btnSaveSources"), sources);
-    btnClearSources = AddButton(sourceButtons, QStringLiteral("Clear"), QStringLiteral("btnClearSources"), sources);
+    btnAddSources =
+        AddButton(sourceButtons, QStringLiteral("&Add"), QStringLiteral("btnAddSources"), sources);
+    btnLoadSources =
+        AddButton(sourceButtons, QStringLiteral("Load..."), QStringLiteral("btnLoadSources"), sources);
+    btnSaveSources =
+        AddButton(sourceButtons, QStringLiteral("Save..."), QStringLiteral("btnSaveSources"), sources);
+    btnClearSources =
+        AddButton(sourceButtons, QStringLiteral("Clear"), QStringLiteral("btnClearSources"), sources);
     btnLoadSources->setAccessibleName(QStringLiteral("Load source list"));
     btnSaveSources->setAccessibleName(QStringLiteral("Save source list"));
     btnClearSources->setAccessibleName(QStringLiteral("Clear source list"));
     sourceButtons->addStretch(1);
-    btnCalculate = AddButton(sourceButtons, QStringLiteral("&Calculate"), QStringLiteral("btnCalculate"), sources);
+    btnCalculate =
+        AddButton(sourceButtons, QStringLiteral("&Calculate"), QStringLiteral("btnCalculate"), sources);
     sourceLayout->addLayout(sourceButtons);
     layout->addWidget(sources, 1);
 
@@ -184,7 +194,8 @@ void TfrmGenHier::BuildMappingPage(QWidget *page)
     });
     connect(btnClearMapping, &QPushButton::clicked, this, [this] { SetMapping({}); });
     connect(btnLoadMapping, &QPushButton::clicked, this, [this] {
-        const QString name = AskFileName(QStringLiteral("Load Class Hierarchy"), HierarchyFilter, QString(), false);
+        const QString name =
+            AskFileName(QStringLiteral("Load Class Hierarchy"), HierarchyFilter, QString(), false);
         if (!name.isEmpty())
             LoadHierarchy(name);
     });
@@ -196,13 +207,15 @@ void TfrmGenHier::BuildMappingPage(QWidget *page)
     });
     connect(btnAddSources, &QPushButton::clicked, this, [this] {
         const QStringList files =
-            OnAskFileNames ? OnAskFileNames(QStringLiteral("Add Pascal Source Files"), SourceFilter, false, true)
-                           : QFileDialog::getOpenFileNames(this, QStringLiteral("Add Pascal Source Files"),
-                                                           QString(), SourceFilter);
+            OnAskFileNames
+                ? OnAskFileNames(QStringLiteral("Add Pascal Source Files"), SourceFilter, false, true)
+                : QFileDialog::getOpenFileNames(this, QStringLiteral("Add Pascal Source Files"), QString(),
+                                                SourceFilter);
         ListBox1->addItems(files);
     });
     connect(btnLoadSources, &QPushButton::clicked, this, [this] {
-        const QString name = AskFileName(QStringLiteral("Load Source List"), SourceListFilter, QString(), false);
+        const QString name =
+            AskFileName(QStringLiteral("Load Source List"), SourceListFilter, QString(), false);
         if (!name.isEmpty())
             LoadSourceList(name);
     });
@@ -409,7 +422,8 @@ void TfrmGenHier::accept()
     QDialog::accept();
 }
 
-QString TfrmGenHier::AskFileName(const QString &caption, const QString &filter, const QString &suffix, bool save)
+QString TfrmGenHier::AskFileName(const QString &caption, const QString &filter, const QString &suffix,
+                                 bool save)
 {
     QString name;
     if (OnAskFileNames) {

@@ -27,7 +27,8 @@ class TfrmGenHier : public QDialog
 public:
     // Reads the default hierarchy from the file; one that cannot be read
     // leaves it empty, and the dialog says so.
-    TfrmGenHier(const QString &defaultHierarchyFile, const IClassRegistry &registry, QWidget *parent = nullptr);
+    TfrmGenHier(const QString &defaultHierarchyFile, const IClassRegistry &registry,
+                QWidget *parent = nullptr);
     ~TfrmGenHier() override;
 
     // Empty when the default hierarchy was read.

@@ -1,9 +1,9 @@
 // The "Generate Class Hierarchy" dialog and the "Class Hierarchy" tab,
 // driven through their widgets as a user drives them.
 
+#include "editor/window/GenerateHierarchyDialog.h"
 #include "editor/WizardItemList.h"
 #include "editor/window/ClassHierarchyTab.h"
-#include "editor/window/GenerateHierarchyDialog.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
 #include "richtext/RichTextBuffer.h"
 #include "wizards/ClassRegistry.h"
@@ -107,7 +107,8 @@ protected:
 
     void ClickOk()
     {
-        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
     }
 
     QTemporaryDir dir;

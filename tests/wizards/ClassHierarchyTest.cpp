@@ -1,8 +1,8 @@
 // Building the class tree from the mapping, the default hierarchy and the
 // registry; the mapping's updates from the selection and from source units.
 
-#include "foundation/Exceptions.h"
 #include "wizards/ClassHierarchy.h"
+#include "foundation/Exceptions.h"
 #include "wizards/ClassRegistry.h"
 
 #include "HierarchyTestSupport.h"
@@ -44,7 +44,8 @@ void PrintTo(const TreeCase &c, std::ostream *os)
 }
 
 class ClassTreeBuilding : public testing::TestWithParam<TreeCase>
-{};
+{
+};
 
 TEST_P(ClassTreeBuilding, BuildsTheChainsOfTheSelectedClasses)
 {
@@ -62,62 +63,86 @@ TEST_P(ClassTreeBuilding, BuildsTheChainsOfTheSelectedClasses)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassTreeBuilding,
-    testing::Values(
-        TreeCase{"ChainThroughTheDefaultHierarchy",
-                 {"TMyClass=TMyAncestorClass", "TMyAncestorClass=TPersistent"},
-                 {"TPersistent=TObject"},
-                 {"TMyClass"},
-                 &EmptyRegistry,
-                 "TObject\n\tTPersistent\n\t\tTMyAncestorClass\n\t\t\tTMyClass\n",
-                 {}},
-        TreeCase{"ChainThroughAnAncestorOnlyTheRegistryKnows",
-                 {"TMyClass=TMyAncestorClass", "TMyAncestorClass=TPersistent"},
-                 {},
-                 {"TMyClass"},
-                 &TestRegistry,
-                 "TObject\n\tTPersistent\n\t\tTMyAncestorClass\n\t\t\tTMyClass\n",
-                 {}},
-        TreeCase{"TheRegistryWinsAndSpellsTheName",
-                 {"tfoo=TBar", "TBar=TObject"},
-                 {},
-                 {"TFOO", "TBar"},
-                 &TestRegistry,
-                 "TObject\n\tTBar\n\tTPersistent\n\t\tTFoo\n",
-                 {}},
-        TreeCase{"UnknownAncestorHangsUnderARootOfItsName",
-                 {"TFoo=TNowhere"}, {}, {"TFoo"}, &EmptyRegistry, "TNowhere\n\tTFoo\n", {"TNowhere"}},
-        TreeCase{"EmptyAncestorHangsUnderAnEmptyRoot",
-                 {"TFoo="}, {}, {"TFoo"}, &EmptyRegistry, "\n\tTFoo\n", {""}},
-        TreeCase{"EmptyAncestorTakenFromTheDefaultHierarchy",
-                 {"TFoo="},
-                 {"TFoo=TComponent", "TComponent=TPersistent", "TPersistent=TObject"},
-                 {"TFoo"},
-                 &EmptyRegistry,
-                 "TObject\n\tTPersistent\n\t\tTComponent\n\t\t\tTFoo\n",
-                 {}},
-        TreeCase{"TwoClassesEachOthersAncestor",
-                 {"TA=TB", "TB=TA"}, {}, {"TA", "TB"}, &EmptyRegistry, "TA\n\tTB\n", {"TA"}},
-        TreeCase{"ClassItsOwnAncestor", {"TA=TA"}, {}, {"TA"}, &EmptyRegistry, "TA\n", {"TA"}},
-        TreeCase{"LoopInTheDefaultHierarchy",
-                 {"TA=TB"}, {"TB=TC", "TC=TB"}, {"TA"}, &EmptyRegistry, "TB\n\tTA\n", {"TB"}},
-        TreeCase{"LoopInTheSecondChainOfAMapping",
-                 {"TOk=TObject", "TX=TY", "TY=TZ", "TZ=TX"},
-                 {},
-                 {"TOk", "TY"},
-                 &EmptyRegistry,
-                 "TObject\n\tTOk\nTX\n\tTZ\n\t\tTY\n",
-                 {"TX"}},
-        TreeCase{"RepeatedRowsChangeNothing",
-                 {"TFoo=TObject", "TFoo=TObject", "TFoo=TObject"},
-                 {}, {"TFoo"}, &EmptyRegistry, "TObject\n\tTFoo\n", {}},
-        TreeCase{"ChildrenSortedAndUnselectedBranchesPruned",
-                 {"TZeta=TObject", "TAlpha=TObject", "TOther=TObject", "IFoo=IInterface"},
-                 {},
-                 {"TZeta", "TAlpha", "IFoo", "Exception"},
-                 &EmptyRegistry,
-                 "IInterface\n\tIFoo\nTObject\n\tException\n\tTAlpha\n\tTZeta\n",
-                 {}},
-        TreeCase{"NothingSelectedLeavesNothing", {"TFoo=TObject"}, {}, {}, &EmptyRegistry, "", {}}),
+    testing::Values(TreeCase{"ChainThroughTheDefaultHierarchy",
+                             {"TMyClass=TMyAncestorClass", "TMyAncestorClass=TPersistent"},
+                             {"TPersistent=TObject"},
+                             {"TMyClass"},
+                             &EmptyRegistry,
+                             "TObject\n\tTPersistent\n\t\tTMyAncestorClass\n\t\t\tTMyClass\n",
+                             {}},
+                    TreeCase{"ChainThroughAnAncestorOnlyTheRegistryKnows",
+                             {"TMyClass=TMyAncestorClass", "TMyAncestorClass=TPersistent"},
+                             {},
+                             {"TMyClass"},
+                             &TestRegistry,
+                             "TObject\n\tTPersistent\n\t\tTMyAncestorClass\n\t\t\tTMyClass\n",
+                             {}},
+                    TreeCase{"TheRegistryWinsAndSpellsTheName",
+                             {"tfoo=TBar", "TBar=TObject"},
+                             {},
+                             {"TFOO", "TBar"},
+                             &TestRegistry,
+                             "TObject\n\tTBar\n\tTPersistent\n\t\tTFoo\n",
+                             {}},
+                    TreeCase{"UnknownAncestorHangsUnderARootOfItsName",
+                             {"TFoo=TNowhere"},
+                             {},
+                             {"TFoo"},
+                             &EmptyRegistry,
+                             "TNowhere\n\tTFoo\n",
+                             {"TNowhere"}},
+                    TreeCase{"EmptyAncestorHangsUnderAnEmptyRoot",
+                             {"TFoo="},
+                             {},
+                             {"TFoo"},
+                             &EmptyRegistry,
+                             "\n\tTFoo\n",
+                             {""}},
+                    TreeCase{"EmptyAncestorTakenFromTheDefaultHierarchy",
+                             {"TFoo="},
+                             {"TFoo=TComponent", "TComponent=TPersistent", "TPersistent=TObject"},
+                             {"TFoo"},
+                             &EmptyRegistry,
+                             "TObject\n\tTPersistent\n\t\tTComponent\n\t\t\tTFoo\n",
+                             {}},
+                    TreeCase{"TwoClassesEachOthersAncestor",
+                             {"TA=TB", "TB=TA"},
+                             {},
+                             {"TA", "TB"},
+                             &EmptyRegistry,
+                             "TA\n\tTB\n",
+                             {"TA"}},
+                    TreeCase{"ClassItsOwnAncestor", {"TA=TA"}, {}, {"TA"}, &EmptyRegistry, "TA\n", {"TA"}},
+                    TreeCase{"LoopInTheDefaultHierarchy",
+                             {"TA=TB"},
+                             {"TB=TC", "TC=TB"},
+                             {"TA"},
+                             &EmptyRegistry,
+                             "TB\n\tTA\n",
+                             {"TB"}},
+                    TreeCase{"LoopInTheSecondChainOfAMapping",
+                             {"TOk=TObject", "TX=TY", "TY=TZ", "TZ=TX"},
+                             {},
+                             {"TOk", "TY"},
+                             &EmptyRegistry,
+                             "TObject\n\tTOk\nTX\n\tTZ\n\t\tTY\n",
+                             {"TX"}},
+                    TreeCase{"RepeatedRowsChangeNothing",
+                             {"TFoo=TObject", "TFoo=TObject", "TFoo=TObject"},
+                             {},
+                             {"TFoo"},
+                             &EmptyRegistry,
+                             "TObject\n\tTFoo\n",
+                             {}},
+                    TreeCase{"ChildrenSortedAndUnselectedBranchesPruned",
+                             {"TZeta=TObject", "TAlpha=TObject", "TOther=TObject", "IFoo=IInterface"},
+                             {},
+                             {"TZeta", "TAlpha", "IFoo", "Exception"},
+                             &EmptyRegistry,
+                             "IInterface\n\tIFoo\nTObject\n\tException\n\tTAlpha\n\tTZeta\n",
+                             {}},
+                    TreeCase{
+                        "NothingSelectedLeavesNothing", {"TFoo=TObject"}, {}, {}, &EmptyRegistry, "", {}}),
     [](const testing::TestParamInfo<TreeCase> &info) { return std::string(info.param.name); });
 
 // A chain as long as a generated class library must be walked without the
@@ -181,22 +206,21 @@ protected:
 
 TEST_F(CalculatedMapping, ParsedAncestorsWinAndHandMadeRowsFillTheGaps)
 {
-    const QString first = WriteUnit(QStringLiteral("First.pas"),
-                                    "unit First;\ninterface\ntype\n"
-                                    "  TFoo = class(TBar, IBaz)\n  end;\n"
-                                    "  TPlain = class\n  end;\n"
-                                    "  IFoo = interface(IBar)\n  end;\n"
-                                    "  TForward = class;\n"
-                                    "  TRef = class of TBar;\n"
-                                    "implementation\nend.\n");
-    const QString second = WriteUnit(QStringLiteral("Second.pas"),
-                                     "unit Second;\ninterface\ntype\n"
-                                     "  TFoo = class(TBar)\n  end;\n"
-                                     "implementation\nend.\n");
+    const QString first = WriteUnit(QStringLiteral("First.pas"), "unit First;\ninterface\ntype\n"
+                                                                 "  TFoo = class(TBar, IBaz)\n  end;\n"
+                                                                 "  TPlain = class\n  end;\n"
+                                                                 "  IFoo = interface(IBar)\n  end;\n"
+                                                                 "  TForward = class;\n"
+                                                                 "  TRef = class of TBar;\n"
+                                                                 "implementation\nend.\n");
+    const QString second = WriteUnit(QStringLiteral("Second.pas"), "unit Second;\ninterface\ntype\n"
+                                                                   "  TFoo = class(TBar)\n  end;\n"
+                                                                   "implementation\nend.\n");
     const TClassMapping hand = ClassMapping::FromLines(
         L({"TFoo=THandMade", "TOther=TAncestor", "TBlank=", "TBlank=TSecond", "TBlank=TThird"}));
-    EXPECT_EQ(L({"IFoo=IBar", "TBlank=", "TBlank=TSecond", "TFoo=TBar", "TOther=TAncestor", "TPlain=TObject"}),
-              ClassMapping::ToLines(CalculateMapping(hand, {first, second})));
+    EXPECT_EQ(
+        L({"IFoo=IBar", "TBlank=", "TBlank=TSecond", "TFoo=TBar", "TOther=TAncestor", "TPlain=TObject"}),
+        ClassMapping::ToLines(CalculateMapping(hand, {first, second})));
 }
 
 TEST_F(CalculatedMapping, AnUnreadableUnitFailsTheWholeCalculation)

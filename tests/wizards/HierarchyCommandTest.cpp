@@ -51,8 +51,8 @@ TEST_F(HierarchyCommand, PrintsTheTreeOfEveryClassFound)
 TEST_F(HierarchyCommand, SavesTheSelectedClassesAsAHierarchyFile)
 {
     const QString out = dir.filePath(S("Widgets.chf"));
-    const QmtoolResult result =
-        RunQmtool({S("hierarchy"), S("--default"), defaults, S("--select"), S("TWidget"), S("-o"), out, units});
+    const QmtoolResult result = RunQmtool(
+        {S("hierarchy"), S("--default"), defaults, S("--select"), S("TWidget"), S("-o"), out, units});
     EXPECT_EQ(0, result.exitCode) << result.err.toStdString();
     EXPECT_EQ(QByteArray(), result.out);
     EXPECT_EQ(S("TObject\n\tTPersistent\n\t\tTComponent\n\t\t\tTWidget\n"),
@@ -88,7 +88,8 @@ TEST_F(HierarchyCommand, AnUnreadableUnitOrDefaultFailsWithNothingPrinted)
 QString RuntimeLibraryUnits()
 {
     const QDir root(S(QM_PASCAL_SOURCES_DIR));
-    for (const QString &version : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed))
+    for (const QString &version :
+         root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed))
         if (QDir(root.filePath(version)).exists(S("rtl/objpas")))
             return root.filePath(version + S("/rtl/objpas"));
     return {};

@@ -2,11 +2,11 @@
 // them in every encoding and layout they come in, and writing them so that
 // they read back as they were.
 
+#include "wizards/HierarchyFiles.h"
 #include "foundation/TextEncoding.h"
 #include "quillmarkdoc/QMException.h"
 #include "wizards/ClassHierarchy.h"
 #include "wizards/ClassRegistry.h"
-#include "wizards/HierarchyFiles.h"
 
 #include "HierarchyTestSupport.h"
 #include "QtPrinters.h"
@@ -36,7 +36,8 @@ void PrintTo(const ReadCase &c, std::ostream *os)
 }
 
 class HierarchyFileReading : public testing::TestWithParam<ReadCase>
-{};
+{
+};
 
 TEST_P(HierarchyFileReading, NestsEachLineByItsLevel)
 {
@@ -45,16 +46,16 @@ TEST_P(HierarchyFileReading, NestsEachLineByItsLevel)
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, HierarchyFileReading,
-    testing::Values(
-        ReadCase{"SiblingsChildrenAndBackUpTwoLevels", "A\r\n\tB\r\n\t\tC\r\n\tD\r\nE\r\n\tF\r\n",
-                 "A\n\tB\n\t\tC\n\tD\nE\n\tF\n"},
-        ReadCase{"BlanksCountAsLevelsToo", "A\n B\n \tC\n", "A\n\tB\n\t\tC\n"},
-        ReadCase{"BlankLinesAreSkipped", "\r\nA\r\n\r\n\tB\r\n  \r\n\t\r\n\tC\r\n\r\n", "A\n\tB\n\tC\n"},
-        ReadCase{"LineFeedsAndCarriageReturnsAlone", "A\n\tB\r\tC\nD", "A\n\tB\n\tC\nD\n"},
-        ReadCase{"AFirstLineNestedDeepStaysARoot", "\t\tA\n\t\t\tB\n\t\tC\n\tD\n\t\tE\n",
-                 "A\n\tB\nC\nD\n\tE\n"},
-        ReadCase{"TrailingBlanksBelongToTheText", "A \n\tB\t\n", "A \n\tB\t\n"},
-        ReadCase{"Empty", "", ""}),
+    testing::Values(ReadCase{"SiblingsChildrenAndBackUpTwoLevels", "A\r\n\tB\r\n\t\tC\r\n\tD\r\nE\r\n\tF\r\n",
+                             "A\n\tB\n\t\tC\n\tD\nE\n\tF\n"},
+                    ReadCase{"BlanksCountAsLevelsToo", "A\n B\n \tC\n", "A\n\tB\n\t\tC\n"},
+                    ReadCase{"BlankLinesAreSkipped", "\r\nA\r\n\r\n\tB\r\n  \r\n\t\r\n\tC\r\n\r\n",
+                             "A\n\tB\n\tC\n"},
+                    ReadCase{"LineFeedsAndCarriageReturnsAlone", "A\n\tB\r\tC\nD", "A\n\tB\n\tC\nD\n"},
+                    ReadCase{"AFirstLineNestedDeepStaysARoot", "\t\tA\n\t\t\tB\n\t\tC\n\tD\n\t\tE\n",
+                             "A\n\tB\nC\nD\n\tE\n"},
+                    ReadCase{"TrailingBlanksBelongToTheText", "A \n\tB\t\n", "A \n\tB\t\n"},
+                    ReadCase{"Empty", "", ""}),
     [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
 
 TEST(HierarchyFileReadingErrors, ALineTwoLevelsDeeperNamesItsLevelAndItem)
@@ -69,7 +70,8 @@ TEST(HierarchyFileReadingErrors, ALineTwoLevelsDeeperNamesItsLevelAndItem)
 
 TEST(HierarchyFileWriting, UnicodeWithItsMarkAndCrLfReadsBackByteForByte)
 {
-    const TClassTree tree = ReadHierarchyText(S("TObject\n\tTPersistent\n\t\tTÜmlaut\n\t\t\t日本\nIInterface\n"));
+    const TClassTree tree =
+        ReadHierarchyText(S("TObject\n\tTPersistent\n\t\tTÜmlaut\n\t\t\t日本\nIInterface\n"));
     const QByteArray bytes = HierarchyBytes(tree);
     EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
     EXPECT_EQ(S("TObject\r\n\tTPersistent\r\n\t\tTÜmlaut\r\n\t\t\t日本\r\nIInterface\r\n"),

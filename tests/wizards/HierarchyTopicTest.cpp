@@ -1,6 +1,7 @@
 // The Hierarchy sub-topics the generator writes and the link definitions
 // their names link through.
 
+#include "wizards/HierarchyTopic.h"
 #include "quillmarkdoc/QMException.h"
 #include "quillmarkdoc/QMLinks.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
@@ -8,7 +9,6 @@
 #include "richtext/RichTextBuffer.h"
 #include "wizards/ClassHierarchy.h"
 #include "wizards/ClassRegistry.h"
-#include "wizards/HierarchyTopic.h"
 
 #include "HierarchyTestSupport.h"
 #include "QtPrinters.h"
@@ -93,7 +93,8 @@ TEST_F(HierarchyTopics, TheChainFromTheRootDownWithEachNameLinked)
                  "TPersistent{linkDelphi=TPersistent_Object}", "  |", "TThirdParty{link=TThirdParty@}", "  |",
                  "TBar{linkID=20}", "  |", "TFoo{linkID=10}", ""}),
               PlainText(*hierarchy).split(u'\r'));
-    EXPECT_TRUE(PlainText(*Topic(10)).contains(S("Hierarchy{linkID=%11}"))) << PlainText(*Topic(10)).toStdString();
+    EXPECT_TRUE(PlainText(*Topic(10)).contains(S("Hierarchy{linkID=%11}")))
+        << PlainText(*Topic(10)).toStdString();
 }
 
 TEST_F(HierarchyTopics, OnlyTheClassOwnNameIsBoldAndEveryNameIsPlainArial)
