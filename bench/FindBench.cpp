@@ -94,7 +94,9 @@ void AddMarkers(TQuillmarkDoc &doc)
 void BM_ReplaceAll(benchmark::State &state)
 {
     TQuillmarkDoc &doc = *g_window->Doc();
-    AddMarkers(doc);
+    // Once for all repetitions; each leaves the first marker in place.
+    static const bool marked = (AddMarkers(doc), true);
+    (void)marked;
     doc.SetUndoStackSize(4);
     TSearchCommands &search = *g_window->SearchCommands();
     int replaced = 0;
