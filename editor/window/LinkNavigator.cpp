@@ -17,9 +17,10 @@ constexpr int LinkHighlightProperty = QTextFormat::UserProperty + 0x4C4B;
 TLinkNavigator::TLinkNavigator(TRichTextView &editor, QObject *parent)
     : QObject(parent)
     , m_editor(editor)
+    , m_viewport(editor.viewport())
 {
-    m_editor.viewport()->setMouseTracking(true);
-    m_editor.viewport()->installEventFilter(this);
+    m_viewport->setMouseTracking(true);
+    m_viewport->installEventFilter(this);
     m_editor.installEventFilter(this);
     // New text (another topic shown, a keystroke) moves what the highlight
     // stood over.
@@ -61,7 +62,7 @@ void TLinkNavigator::ShowHighlight(const TTopicNumberLink &link)
     QList<QTextEdit::ExtraSelection> selections = m_editor.extraSelections();
     selections << selection;
     m_editor.setExtraSelections(selections);
-    m_editor.viewport()->setCursor(Qt::PointingHandCursor);
+    m_viewport->setCursor(Qt::PointingHandCursor);
     m_highlight = link;
 }
 
@@ -75,12 +76,14 @@ void TLinkNavigator::RemoveHighlight()
         return selection.format.hasProperty(LinkHighlightProperty);
     });
     m_editor.setExtraSelections(selections);
-    m_editor.viewport()->setCursor(Qt::IBeamCursor);
+    m_viewport->setCursor(Qt::IBeamCursor);
 }
 
 bool TLinkNavigator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor.viewport()) {
+    // The editor sends events while it is torn down, when it is no text
+    // edit any more: only pointers are compared until an event concerns us.
+    if (watched == m_viewport) {
         switch (event->type()) {
         case QEvent::MouseMove: {
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -105,7 +108,7 @@ bool TLinkNavigator::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
-    } else if (watched == &m_editor) {
+    } else if (watched == static_cast<QObject *>(&m_editor)) {
         if (event->type() == QEvent::FocusIn)
             RemoveHighlight();
         else if (event->type() == QEvent::KeyRelease &&

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QPoint;
+class QWidget;
 class TQMTopics;
 class TRichTextView;
 
@@ -45,5 +46,6 @@ private:
     void ShowHighlight(const TTopicNumberLink &link);
 
     TRichTextView &m_editor;
+    QWidget *m_viewport;
     TTopicNumberLink m_highlight;
 };
