@@ -17,7 +17,6 @@ TFindReplaceDialog::TFindReplaceDialog(TKind kind, QWidget *parent)
     const bool replace = kind == TKind::Replace;
     setObjectName(replace ? QStringLiteral("ReplaceDialog") : QStringLiteral("FindDialog"));
     setModal(false);
-    setSizeGripEnabled(false);
 
     auto *fields = new QFormLayout;
     m_edFindText = new QLineEdit(this);
