@@ -66,6 +66,28 @@ inline QString CannotOpenUrl()
     return QStringLiteral("%1 could not be opened.");
 }
 
+// Find, replace and Find Link.
+inline QString SearchNotFoundContinue()
+{
+    return QStringLiteral("\"%1\" not found.  Continue searching from beginning/end?");
+}
+inline QString SearchNotFound()
+{
+    return QStringLiteral("\"%1\" not found");
+}
+inline QString StringsReplaced()
+{
+    return QStringLiteral("%1 strings found and replaced");
+}
+inline QString FindReplaceTextsSame()
+{
+    return QStringLiteral("Find and Replace texts are same");
+}
+inline QString FindLinkPrompt()
+{
+    return QStringLiteral("Enter string");
+}
+
 // The help compiler a new installation compiles with: the program of this
 // project that accepts the tool's command line (PROJECT /c /q), by the name
 // it is installed under, so it is found on the search path.

@@ -2,6 +2,7 @@
 
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+#include "richtext/TextMatch.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -13,11 +14,6 @@
 using namespace RtfFormat;
 
 namespace {
-
-bool IsWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
 
 // The numberings a list of the document can show; a bullet is any other style.
 constexpr std::pair<TParaNumbering, QTextListFormat::Style> ListStyles[] = {
@@ -274,28 +270,7 @@ QStringList TRichTextBuffer::SetSelRtf(QStringView rtf)
 
 int TRichTextBuffer::Find(const QString &text, int start, int end, TFindOptions options) const
 {
-    const QString &all = Text();
-    start = std::clamp(start, 0, int(all.size()));
-    end = end < 0 ? int(all.size()) : std::clamp(end, start, int(all.size()));
-    if (text.isEmpty())
-        return -1;
-    const Qt::CaseSensitivity cs =
-        options.testFlag(TFindOption::MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    int from = start;
-    while (from <= end - text.size()) {
-        const int at = int(all.indexOf(text, from, cs));
-        if (at < 0 || at + text.size() > end)
-            return -1;
-        if (!options.testFlag(TFindOption::WholeWord))
-            return at;
-        const bool before = at > 0 && IsWordChar(all.at(at - 1));
-        const qsizetype after = at + text.size();
-        const bool behind = after < all.size() && IsWordChar(all.at(after));
-        if (!before && !behind)
-            return at;
-        from = at + 1;
-    }
-    return -1;
+    return FindTextForward(Text(), text, start, end, options);
 }
 
 QTextCharFormat TRichTextBuffer::CharFormatAt(int offset) const

@@ -7,6 +7,7 @@
 #include "editor/window/ContentsPage.h"
 #include "editor/window/CopyClassTextsDialog.h"
 #include "editor/window/NewMemberDialog.h"
+#include "editor/window/SearchCommands.h"
 #include "editor/window/ToDoPage.h"
 #include "editor/window/TopicsPage.h"
 #include "editor/window/WizardsPage.h"
@@ -80,8 +81,8 @@ constexpr std::array<TActionDef, 62> ActionDefs = {{
     {u"EditPreferences1", u"&Preferences", u"Ctrl+Alt+P",
      u"Preferences|Edit the project options and the editor settings", true},
     // Search
-    {u"SearchFindLink1", u"Find Link...", u"", u"Find Link|Find the topics that link to the current topic",
-     false},
+    {u"SearchFindLink1", u"Find Link...", u"",
+     u"Find Link|Find a text that a link follows, from the caret on in the current topic", false},
     {u"SearchFind1", u"&Find...", u"Ctrl+F", u"Find|Find text in the topics", false},
     {u"SearchFindNext1", u"Find Next", u"F3", u"Find Next|Find the next occurrence of the text", false},
     {u"SearchReplace1", u"Replace...", u"Ctrl+R", u"Replace|Replace text in the topics", false},
@@ -482,6 +483,9 @@ void TfrmQuillmarkAppMain::CreatePages()
     connect(m_pageControl, &QTabWidget::currentChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
     connect(qApp, &QApplication::focusChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
     ConnectTopicActions();
+    m_searchCommands = new TSearchCommands(*m_model, *this, *m_topicsPage, *this);
+    connect(m_searchCommands, &TSearchCommands::StateChanged, this,
+            &TfrmQuillmarkAppMain::ScheduleUpdateActions);
     // Each Wizards menu item shows the page at its wizard's tab; a wizard
     // without a tab yet keeps its item disabled.
     const std::pair<const char16_t *, int> wizardItems[] = {{u"WizardSortTopicText1", 0},
@@ -630,6 +634,7 @@ void TfrmQuillmarkAppMain::UpdateTopicActions()
     // too: it writes the text first, then undoes that.
     set(u"UndoTopicChange1",
         !m_model->UndoStack().IsEmpty() || (page->TopicTextModified() && Doc()->UndoStackSize() > 0));
+    m_searchCommands->UpdateActions(topics);
     set(u"SortAscending1", page->CanSortLines());
     set(u"SortDescending1", page->CanSortLines());
     for (const char16_t *name : {u"CopyTopic1", u"PasteTopics1", u"CopyTopics1", u"NextTopic1",

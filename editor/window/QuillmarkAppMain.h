@@ -22,6 +22,7 @@ class QTimer;
 class QToolBar;
 class TContentsPage;
 class TProjectWatch;
+class TSearchCommands;
 class TfrmPrefs;
 class TToDoPage;
 class TTopicsPage;
@@ -94,6 +95,7 @@ public:
     TWizardsPage *WizardsPage() const { return m_wizardsPage; }
     TToDoPage *ToDoPage() const { return m_toDoPage; }
     QComboBox *cbTextMacros() const { return m_cbTextMacros; }
+    TSearchCommands *SearchCommands() const { return m_searchCommands; }
 
     // ---- IAppMainView
     TQuerySaveAnswer AskYesNoCancel(const QString &message) override;
@@ -158,4 +160,5 @@ private:
     TContentsPage *m_contentsPage = nullptr;
     TWizardsPage *m_wizardsPage = nullptr;
     TToDoPage *m_toDoPage = nullptr;
+    TSearchCommands *m_searchCommands = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "richtext/RichTextBuffer.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+#include "richtext/TextMatch.h"
 
 #include "QtPrinters.h"
 #include "RtfTestSupport.h"
@@ -221,6 +222,29 @@ TEST(RichTextBuffer, FindsOverARange)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(b.Find(QString::fromUtf16(c.what), c.start, c.end, c.options), c.expected);
     }
+}
+
+TEST(TextMatch, BackwardFindsTheNearestMatchBeforeTheEnd)
+{
+    const QString text = QStringLiteral("Description: the describe method\rDESCRIPTION again_description");
+    const TFindOptions none;
+    const TFindCase cases[] = {
+        {"last match", u"descri", 0, -1, none, 51},
+        {"nearest before the end", u"descri", 0, 33, none, 17},
+        {"match must end inside the range", u"descri", 0, 22, none, 0},
+        {"match case", u"DESCRI", 0, 60, TFindOption::MatchCase, 33},
+        {"whole word skips joined words", u"description", 0, -1, TFindOption::WholeWord, 33},
+        {"range start", u"descri", 1, 16, none, -1},
+        {"text longer than the range", u"description", 0, 5, none, -1},
+        {"empty text", u"", 0, -1, none, -1},
+    };
+    for (const TFindCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindTextBackward(text, QString::fromUtf16(c.what), c.start, c.end, c.options), c.expected);
+    }
+    EXPECT_TRUE(IsTextMatchAt(text, u"DESCRIPTION", 33, TFindOption::WholeWord | TFindOption::MatchCase));
+    EXPECT_FALSE(IsTextMatchAt(text, u"description", 51, TFindOption::WholeWord));
+    EXPECT_FALSE(IsTextMatchAt(text, u"description", 60, {}));
 }
 
 TEST(RichTextBuffer, SelectionAsRtfCarriesItsFormatting)
