@@ -167,3 +167,20 @@ TEST_F(TopicToDos, DeleteToDoOnTheTopicsPageDeletesTheToDoChosenThere)
     EXPECT_EQ(page.Items()->Count(), 4);
     EXPECT_TRUE(window->Model().ToDosModified());
 }
+
+// Pictures of the Topics page right after opening and with the first
+// topic's to-dos in its properties, for a person to look at.
+TEST_F(TopicToDos, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QM_SCREENSHOT_DIR not set";
+    window->resize(900, 760);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(folder + u"/topics-opened.png"_s));
+    Show(first);
+    inspector->FindItem(u"ToDos"_s)->Items()->Items(1)->SetExpanded(true);
+    inspector->SetCurrentItem(Field(1, u"Text"_s), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(folder + u"/topic-todos.png"_s));
+}
