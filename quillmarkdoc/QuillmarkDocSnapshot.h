@@ -21,8 +21,6 @@ public:
     TQuillmarkDocSnapshot &operator=(const TQuillmarkDocSnapshot &) = delete;
     ~TQuillmarkDocSnapshot();
 
-    int TopicCount() const { return int(m_topics.size()); }
-
 private:
     friend class TQuillmarkDoc;
     TQuillmarkDocSnapshot();

@@ -140,7 +140,6 @@ TEST(Snapshot, SnapshotsStayAsTakenWhileTheDocumentChanges)
     EXPECT_EQ(Json(doc), second);
     doc.Restore(*older);
     EXPECT_EQ(Json(doc), first);
-    EXPECT_EQ(older->TopicCount(), 3);
 }
 
 // The saved file after an undo is the file before the edit, byte for byte.
