@@ -8,6 +8,7 @@
 #include "quillmarkdoc/QMClassTopics.h"
 #include "quillmarkdoc/QMContents.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
+#include "quillmarkdoc/QuillmarkDocSnapshot.h"
 #include "wizards/ClassMemberTopic.h"
 
 #include <benchmark/benchmark.h>
@@ -97,13 +98,37 @@ void BM_CreateMemberWithoutSnapshot(benchmark::State &state)
 }
 BENCHMARK(BM_CreateMemberWithoutSnapshot)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// The undo step OK pushes, taken and freed.
 void BM_Snapshot(benchmark::State &state)
 {
     TProject project(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(project.doc.Clone());
+        benchmark::DoNotOptimize(project.doc.Snapshot());
 }
 BENCHMARK(BM_Snapshot)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Undoing a creation: the snapshot put back after one member was added.
+void BM_RestoreSnapshot(benchmark::State &state)
+{
+    TProject project(int(state.range(0)));
+    const QString templateRtf = ClassMember::DefaultTemplate();
+    const std::unique_ptr<TQuillmarkDocSnapshot> snapshot = project.doc.Snapshot();
+    const int classNumber = project.classTopic->TopicID();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A restore puts the topics back into the collection's objects by
+        // position, so the class topic is looked up again by its number.
+        TQMTopic *classTopic = project.doc.Topics()->FindTopic(classNumber);
+        project.settings.ClassTopic = classTopic;
+        project.settings.Declaration = QStringLiteral("property Member%1: Integer;").arg(++n);
+        project.doc.SetTopicIndex(classTopic->Index());
+        ClassMember::AddClassMember(project.doc, project.settings, templateRtf);
+        state.ResumeTiming();
+        project.doc.Restore(*snapshot);
+    }
+}
+BENCHMARK(BM_RestoreSnapshot)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadClassOf500Members(benchmark::State &state)
 {

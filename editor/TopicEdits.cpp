@@ -75,21 +75,21 @@ void WriteBackTopicText(const TTopicEditTargets &targets, TRichTextBuffer &edito
 void PushTopicSnapshot(TAppMainModel &model)
 {
     if (model.Doc()->UndoStackSize() > 0)
-        model.UndoStack().Push(model.Doc()->Clone());
+        model.UndoStack().Push(model.Doc()->Snapshot());
 }
 
 bool UndoTopicChange(TAppMainModel &model)
 {
     model.CommitPendingEdits();
     TQuillmarkDocStack::TUndoCompanion companion;
-    std::unique_ptr<TQuillmarkDoc> snapshot = model.UndoStack().Pop(companion);
+    std::unique_ptr<TQuillmarkDocSnapshot> snapshot = model.UndoStack().Pop(companion);
     if (!snapshot)
         return false;
     bool restored = false;
     {
         TDocEventsDetached detached(model, true);
         try {
-            model.Doc()->Assign(snapshot.get());
+            model.Doc()->Restore(*snapshot);
             restored = true;
         } catch (...) {
             // Whatever failed, the step stays undoable.

@@ -322,9 +322,22 @@ void TStringList::Assign(const TPersistent *source)
     }
     if (other == this)
         return;
+    if (!m_sorted) {
+        AssignItems(other->m_items);
+        return;
+    }
     TUpdateScope<TStringList> bracket(*this);
     Clear();
     AddStrings(*other);
+}
+
+void TStringList::AssignItems(const QList<Item> &items)
+{
+    CheckNotSorted();
+    while (m_capacity < items.size())
+        Grow();
+    TUpdateScope<TStringList> bracket(*this);
+    m_items = items;
 }
 
 void TStringList::AssignStrings(const QStringList &strings)

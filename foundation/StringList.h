@@ -95,6 +95,15 @@ public:
     void Assign(const TPersistent *source) override;
     // Replace the content by these strings (null objects).
     void AssignStrings(const QStringList &strings);
+    // The entries themselves: a copy shares them with this list until one
+    // of the two changes, which is what keeps undo snapshots of long texts
+    // cheap.
+    const QList<TStringListItem> &Items() const { return m_items; }
+    // Replaces the content by these entries, sharing them, inside one
+    // bracket; not allowed on a sorted list. The capacity grows as adding
+    // the entries one by one would grow it, so a list that refuses to grow
+    // refuses before anything changes.
+    void AssignItems(const QList<TStringListItem> &items);
     QStringList ToQStringList() const;
 
     // Same strings in the same order (exact comparison); objects are not

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -19,13 +20,14 @@ bool HasLineBreak(const QString &text)
 
 TQMTopic::TQMTopic(TCollection *collection)
     : TQMCollectionItem(collection)
+    , m_fields(new TQMTopicFields)
     , m_text(std::make_unique<TStringList>())
 {
     if (auto *topics = dynamic_cast<TQMTopics *>(collection))
-        m_topicID = topics->NextFreeTopicID(-1, -1);
-    m_contextString = DefaultContextString(m_topicID);
-    m_title = QuillmarkDocStrings::NewTopicTitle();
-    m_status = QuillmarkDocStrings::StatusWriting();
+        m_fields->topicID = topics->NextFreeTopicID(-1, -1);
+    m_fields->contextString = DefaultContextString(m_fields->topicID);
+    m_fields->title = QuillmarkDocStrings::NewTopicTitle();
+    m_fields->status = QuillmarkDocStrings::StatusWriting();
     m_text->AssignStrings(DefaultText());
     m_text->OnChange = [this](TObject *) { NotifyChange(); };
 }
@@ -66,48 +68,48 @@ void TQMTopic::NotifyChange()
         Changed(false);
 }
 
-void TQMTopic::StoreString(QString &field, const QString &value)
+void TQMTopic::StoreString(QString TQMTopicFields::*field, const QString &value)
 {
-    if (field == value)
+    if (std::as_const(*m_fields).*field == value)
         return;
-    field = value;
+    m_fields.data()->*field = value;
     NotifyChange();
 }
 
 void TQMTopic::StoreTopicID(int value)
 {
-    if (value == m_topicID)
+    if (value == TopicID())
         return;
     if (TQMTopics *topics = Topics()) {
-        topics->m_byNumber.remove(m_topicID, this);
+        topics->m_byNumber.remove(TopicID(), this);
         topics->m_byNumber.insert(value, this);
     }
-    m_topicID = value;
+    m_fields->topicID = value;
 }
 
 void TQMTopic::StoreContextString(const QString &value)
 {
-    if (value == m_contextString)
+    if (value == ContextString())
         return;
     if (TQMTopics *topics = Topics()) {
-        topics->m_byContext.remove(TQMTopics::ContextKey(m_contextString), this);
+        topics->m_byContext.remove(TQMTopics::ContextKey(ContextString()), this);
         topics->m_byContext.insert(TQMTopics::ContextKey(value), this);
     }
-    m_contextString = value;
+    m_fields->contextString = value;
 }
 
 void TQMTopic::SetTopicID(int value)
 {
-    if (value == m_topicID)
+    if (value == TopicID())
         return;
     TQMTopics *topics = Topics();
     if (topics && topics->HasTopicID(value))
         return;
 
-    const int oldID = m_topicID;
+    const int oldID = TopicID();
     const QString oldDefault = DefaultContextString(oldID);
     auto renumber = [&] {
-        if (m_contextString.isEmpty() || m_contextString.compare(oldDefault, Qt::CaseInsensitive) == 0)
+        if (ContextString().isEmpty() || ContextString().compare(oldDefault, Qt::CaseInsensitive) == 0)
             StoreContextString(DefaultContextString(value));
         StoreTopicID(value);
     };
@@ -164,7 +166,7 @@ void TQMTopic::SetTopicID(int value)
 
 void TQMTopic::SetContextString(const QString &value)
 {
-    if (value.isEmpty() || value == m_contextString)
+    if (value.isEmpty() || value == ContextString())
         return;
     StoreContextString(value);
     NotifyChange();
@@ -172,81 +174,82 @@ void TQMTopic::SetContextString(const QString &value)
 
 void TQMTopic::SetTitle(const QString &value)
 {
-    if (value == m_title)
+    const QString oldTitle = Title();
+    if (value == oldTitle)
         return;
     // An empty old title occurs everywhere and names nothing.
-    if (!m_title.isEmpty()) {
-        if (!HasLineBreak(m_title) && !HasLineBreak(value)) {
+    if (!oldTitle.isEmpty()) {
+        if (!HasLineBreak(oldTitle) && !HasLineBreak(value)) {
             // No occurrence can span two lines: change the one line, leave
             // the others exactly as they are.
             for (int i = 0; i < m_text->Count(); ++i) {
-                const qsizetype at = m_text->Strings(i).indexOf(m_title);
+                const qsizetype at = m_text->Strings(i).indexOf(oldTitle);
                 if (at >= 0) {
                     QString line = m_text->Strings(i);
-                    line.replace(at, m_title.size(), value);
+                    line.replace(at, oldTitle.size(), value);
                     m_text->SetStrings(i, line);
                     break;
                 }
             }
         } else {
             QString text = m_text->Text();
-            const qsizetype at = text.indexOf(m_title);
+            const qsizetype at = text.indexOf(oldTitle);
             if (at >= 0) {
-                text.replace(at, m_title.size(), value);
+                text.replace(at, oldTitle.size(), value);
                 m_text->SetText(text);
             }
         }
     }
-    m_title = value;
+    m_fields->title = value;
     NotifyChange();
 }
 
 void TQMTopic::SetKeywords(const QString &value)
 {
-    StoreString(m_keywords, value);
+    StoreString(&TQMTopicFields::keywords, value);
 }
 void TQMTopic::SetDelphiKeywords(const QString &value)
 {
-    StoreString(m_delphiKeywords, value);
+    StoreString(&TQMTopicFields::delphiKeywords, value);
 }
 void TQMTopic::SetBuildTag(const QString &value)
 {
-    StoreString(m_buildTag, value);
+    StoreString(&TQMTopicFields::buildTag, value);
 }
 void TQMTopic::SetBrowseSequence(const QString &value)
 {
-    StoreString(m_browseSequence, value);
+    StoreString(&TQMTopicFields::browseSequence, value);
 }
 void TQMTopic::SetStatus(const QString &value)
 {
-    StoreString(m_status, value);
+    StoreString(&TQMTopicFields::status, value);
 }
 void TQMTopic::SetWindow(const QString &value)
 {
-    StoreString(m_window, value);
+    StoreString(&TQMTopicFields::window, value);
 }
 void TQMTopic::SetEntryMacro(const QString &value)
 {
-    StoreString(m_entryMacro, value);
+    StoreString(&TQMTopicFields::entryMacro, value);
 }
 void TQMTopic::SetAKeywords(const QString &value)
 {
-    StoreString(m_aKeywords, value);
+    StoreString(&TQMTopicFields::aKeywords, value);
 }
 
 void TQMTopic::SetBrowseSequenceNum(int value)
 {
-    if (value == m_browseSequenceNum)
+    if (value == BrowseSequenceNum())
         return;
-    m_browseSequenceNum = value;
+    m_fields->browseSequenceNum = value;
     NotifyChange();
 }
 
 void TQMTopic::SetBookmark(bool value)
 {
-    if (value == m_bookmark)
+    if (value == Bookmark())
         return;
-    m_bookmark = value;
+    m_fields->bookmark = value;
     NotifyChange();
 }
 
@@ -274,17 +277,20 @@ void TQMTopic::Assign(const TPersistent *source)
         return;
     ++m_silent;
     try {
-        m_title = other->m_title;
-        m_keywords = other->m_keywords;
-        m_delphiKeywords = other->m_delphiKeywords;
-        m_buildTag = other->m_buildTag;
-        m_browseSequence = other->m_browseSequence;
-        m_browseSequenceNum = other->m_browseSequenceNum;
-        m_status = other->m_status;
-        m_window = other->m_window;
-        m_entryMacro = other->m_entryMacro;
-        m_aKeywords = other->m_aKeywords;
-        m_bookmark = other->m_bookmark;
+        // Number and context string stay this topic's own.
+        const TQMTopicFields &from = *std::as_const(other->m_fields);
+        TQMTopicFields &to = *m_fields;
+        to.title = from.title;
+        to.keywords = from.keywords;
+        to.delphiKeywords = from.delphiKeywords;
+        to.buildTag = from.buildTag;
+        to.browseSequence = from.browseSequence;
+        to.browseSequenceNum = from.browseSequenceNum;
+        to.status = from.status;
+        to.window = from.window;
+        to.entryMacro = from.entryMacro;
+        to.aKeywords = from.aKeywords;
+        to.bookmark = from.bookmark;
         m_text->Assign(other->m_text.get());
         StoreSelected(other->Selected());
     } catch (...) {
@@ -300,18 +306,45 @@ bool TQMTopic::IsEqual(const TPersistent *other) const
     const auto *topic = dynamic_cast<const TQMTopic *>(other);
     if (!topic)
         return false;
-    return m_topicID == topic->m_topicID && m_title == topic->m_title &&
-           m_contextString == topic->m_contextString && m_keywords == topic->m_keywords &&
-           m_delphiKeywords == topic->m_delphiKeywords && m_buildTag == topic->m_buildTag &&
-           m_browseSequence == topic->m_browseSequence && m_browseSequenceNum == topic->m_browseSequenceNum &&
-           m_status == topic->m_status && m_window == topic->m_window &&
-           m_entryMacro == topic->m_entryMacro && m_aKeywords == topic->m_aKeywords &&
-           m_bookmark == topic->m_bookmark && m_text->Text() == topic->m_text->Text();
+    const TQMTopicFields &a = *std::as_const(m_fields);
+    const TQMTopicFields &b = *std::as_const(topic->m_fields);
+    return a.topicID == b.topicID && a.title == b.title && a.contextString == b.contextString &&
+           a.keywords == b.keywords && a.delphiKeywords == b.delphiKeywords && a.buildTag == b.buildTag &&
+           a.browseSequence == b.browseSequence && a.browseSequenceNum == b.browseSequenceNum &&
+           a.status == b.status && a.window == b.window && a.entryMacro == b.entryMacro &&
+           a.aKeywords == b.aKeywords && a.bookmark == b.bookmark && m_text->Text() == topic->m_text->Text();
+}
+
+TQMTopicState TQMTopic::State() const
+{
+    return {m_fields, m_text->Items(), Selected()};
+}
+
+void TQMTopic::RestoreState(const TQMTopicState &state)
+{
+    TQMTopics *topics = Topics();
+    if (topics)
+        topics->Forget(this);
+    m_fields = state.fields;
+    if (topics)
+        topics->Remember(this);
+    ++m_silent;
+    try {
+        m_text->AssignItems(state.text);
+    } catch (...) {
+        --m_silent;
+        throw;
+    }
+    --m_silent;
+    StoreSelected(state.selected);
+    // The object may have shown another topic before.
+    m_tag = 0;
+    Changed(false);
 }
 
 QString TQMTopic::GetDisplayName() const
 {
-    return m_title.isEmpty() ? ClassName() : m_title;
+    return Title().isEmpty() ? ClassName() : Title();
 }
 
 // ---------------------------------------------------------------- collection
@@ -405,6 +438,26 @@ int TQMTopics::NextFreeTopicID(int afterIndex, int ownNumber) const
     return number;
 }
 
+QList<TQMTopicState> TQMTopics::States() const
+{
+    QList<TQMTopicState> states;
+    states.reserve(Count());
+    for (int i = 0; i < Count(); ++i)
+        states.append(Items(i)->State());
+    return states;
+}
+
+void TQMTopics::RestoreStates(const QList<TQMTopicState> &states)
+{
+    TUpdateScope<TCollection> bracket(*this);
+    while (Count() > states.size())
+        Delete(Count() - 1);
+    while (Count() < states.size())
+        Add();
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->RestoreState(states.at(i));
+}
+
 void TQMTopics::Assign(const TPersistent *source)
 {
     const auto *other = dynamic_cast<const TQMTopics *>(source);
@@ -442,14 +495,14 @@ void TQMTopics::AssignTo(TPersistent *destination) const
 
 void TQMTopics::Remember(TQMTopic *topic)
 {
-    m_byNumber.insert(topic->m_topicID, topic);
-    m_byContext.insert(ContextKey(topic->m_contextString), topic);
+    m_byNumber.insert(topic->TopicID(), topic);
+    m_byContext.insert(ContextKey(topic->ContextString()), topic);
 }
 
 void TQMTopics::Forget(TQMTopic *topic)
 {
-    m_byNumber.remove(topic->m_topicID, topic);
-    m_byContext.remove(ContextKey(topic->m_contextString), topic);
+    m_byNumber.remove(topic->TopicID(), topic);
+    m_byContext.remove(ContextKey(topic->ContextString()), topic);
 }
 
 void TQMTopics::Update(TCollectionItem *item)

@@ -8,7 +8,10 @@
 #include "foundation/StringList.h"
 #include "quillmarkdoc/QMCollections.h"
 
+#include <QList>
 #include <QMultiHash>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -18,6 +21,35 @@
 
 class TQMTopics;
 class TQuillmarkDoc;
+
+// A topic's fields apart from its text. Topics and undo snapshots share one
+// copy until the topic changes.
+struct TQMTopicFields : QSharedData
+{
+    int topicID = 0;
+    QString contextString;
+    QString title;
+    QString keywords;
+    QString delphiKeywords;
+    QString buildTag;
+    QString browseSequence;
+    int browseSequenceNum = 0;
+    QString status;
+    QString window;
+    QString entryMacro;
+    QString aKeywords;
+    bool bookmark = false;
+};
+
+// A topic as an undo snapshot keeps it: fields and text lines shared with
+// the topic, so keeping every topic of a large project costs a few pointers
+// each, and only the topics edited afterwards get copies of their own.
+struct TQMTopicState
+{
+    QSharedDataPointer<TQMTopicFields> fields;
+    QList<TStringListItem> text;
+    bool selected = false;
+};
 
 class TQMTopic : public TQMCollectionItem
 {
@@ -53,7 +85,7 @@ public:
     // The two lines of a new topic's RTF body.
     static QStringList DefaultText();
 
-    int TopicID() const { return m_topicID; }
+    int TopicID() const { return m_fields->topicID; }
     // Refused silently when another topic of the collection has the number.
     // Otherwise the topic moves to keep the collection ascending, a default
     // context string follows the number, and the current topic stays current.
@@ -63,32 +95,32 @@ public:
     // restore the order themselves.
     void StoreTopicID(int value);
 
-    const QString &ContextString() const { return m_contextString; }
+    const QString &ContextString() const { return m_fields->contextString; }
     // An empty value is ignored.
     void SetContextString(const QString &value);
-    const QString &Title() const { return m_title; }
+    const QString &Title() const { return m_fields->title; }
     // Also replaces the first occurrence of the old title in the text, which
     // keeps the heading of the topic body in step.
     void SetTitle(const QString &value);
-    const QString &Keywords() const { return m_keywords; }
+    const QString &Keywords() const { return m_fields->keywords; }
     void SetKeywords(const QString &value);
-    const QString &DelphiKeywords() const { return m_delphiKeywords; }
+    const QString &DelphiKeywords() const { return m_fields->delphiKeywords; }
     void SetDelphiKeywords(const QString &value);
-    const QString &BuildTag() const { return m_buildTag; }
+    const QString &BuildTag() const { return m_fields->buildTag; }
     void SetBuildTag(const QString &value);
-    const QString &BrowseSequence() const { return m_browseSequence; }
+    const QString &BrowseSequence() const { return m_fields->browseSequence; }
     void SetBrowseSequence(const QString &value);
-    int BrowseSequenceNum() const { return m_browseSequenceNum; }
+    int BrowseSequenceNum() const { return m_fields->browseSequenceNum; }
     void SetBrowseSequenceNum(int value);
-    const QString &Status() const { return m_status; }
+    const QString &Status() const { return m_fields->status; }
     void SetStatus(const QString &value);
-    const QString &Window() const { return m_window; }
+    const QString &Window() const { return m_fields->window; }
     void SetWindow(const QString &value);
-    const QString &EntryMacro() const { return m_entryMacro; }
+    const QString &EntryMacro() const { return m_fields->entryMacro; }
     void SetEntryMacro(const QString &value);
-    const QString &AKeywords() const { return m_aKeywords; }
+    const QString &AKeywords() const { return m_fields->aKeywords; }
     void SetAKeywords(const QString &value);
-    bool Bookmark() const { return m_bookmark; }
+    bool Bookmark() const { return m_fields->bookmark; }
     void SetBookmark(bool value);
     // The RTF body, one line per entry. Any change of the list is a change of
     // the topic.
@@ -118,23 +150,19 @@ private:
     QStringList TextLines() const { return m_text->ToQStringList(); }
     void SetTextLines(const QStringList &value);
 
-    void StoreString(QString &field, const QString &value);
+    void StoreString(QString TQMTopicFields::*field, const QString &value);
     void StoreContextString(const QString &value);
     void NotifyChange();
 
-    int m_topicID = 0;
-    QString m_contextString;
-    QString m_title;
-    QString m_keywords;
-    QString m_delphiKeywords;
-    QString m_buildTag;
-    QString m_browseSequence;
-    int m_browseSequenceNum = 0;
-    QString m_status;
-    QString m_window;
-    QString m_entryMacro;
-    QString m_aKeywords;
-    bool m_bookmark = false;
+    // The snapshot of this topic, sharing its fields and text.
+    TQMTopicState State() const;
+    // Takes the snapshot's fields, text and selection in one change; the
+    // collection keeps its lookups in step.
+    void RestoreState(const TQMTopicState &state);
+
+    // Writing through m_fields copies them first when a snapshot shares
+    // them; reads go through the const topic and never copy.
+    QSharedDataPointer<TQMTopicFields> m_fields;
     std::unique_ptr<TStringList> m_text;
     qintptr m_tag = 0;
     // While Assign copies, the field changes are reported once at the end.
@@ -175,6 +203,14 @@ public:
     // numbers (by 1 without a document). A topic being renumbered passes its
     // own number, which counts as free; others pass -1.
     int NextFreeTopicID(int afterIndex, int ownNumber) const;
+
+    // Every topic's snapshot, in collection order.
+    QList<TQMTopicState> States() const;
+    // Inside one bracket, makes the collection hold exactly these topics in
+    // this order: the topics already there are reused from the front, extra
+    // ones deleted from the end, missing ones added. Numbers and context
+    // strings are taken as they are, as a snapshot recorded them.
+    void RestoreStates(const QList<TQMTopicState> &states);
 
     // From other topics: inside one bracket, clear, then per source topic add
     // one, copy it and give it the source's number through the setter.

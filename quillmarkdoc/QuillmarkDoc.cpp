@@ -400,9 +400,6 @@ void TQuillmarkDoc::Assign(const TPersistent *source)
     }
     if (other == this)
         return;
-    m_version = other->m_version;
-    m_undoStackSize = other->m_undoStackSize;
-    m_options->Assign(other->m_options.get());
     m_topics->Assign(other->m_topics.get());
     {
         // A snapshot gives back exactly what it took. The collection's copy
@@ -423,17 +420,25 @@ void TQuillmarkDoc::Assign(const TPersistent *source)
     m_topicIndex =
         other->m_topicIndex >= -1 && other->m_topicIndex < m_topics->Count() ? other->m_topicIndex : -1;
     // After the topics, so every link resolves against the copies.
-    m_contents->Assign(other->m_contents.get());
-    m_contentsLinks->Assign(other->m_contentsLinks.get());
-    m_windowDefinitions->Assign(other->m_windowDefinitions.get());
-    m_contentsIndices->Assign(other->m_contentsIndices.get());
-    m_textMacros->Assign(other->m_textMacros.get());
-    m_topicIncrement = other->m_topicIncrement;
-    m_topicGrid = other->m_topicGrid;
-    m_topicGridEnabled = other->m_topicGridEnabled;
-    m_recentFiles->Assign(other->m_recentFiles.get());
-    m_qmLocation = other->m_qmLocation;
-    m_modified = other->m_modified;
+    AssignAllButTopics(*other);
+}
+
+void TQuillmarkDoc::AssignAllButTopics(const TQuillmarkDoc &other)
+{
+    m_version = other.m_version;
+    m_undoStackSize = other.m_undoStackSize;
+    m_options->Assign(other.m_options.get());
+    m_contents->Assign(other.m_contents.get());
+    m_contentsLinks->Assign(other.m_contentsLinks.get());
+    m_windowDefinitions->Assign(other.m_windowDefinitions.get());
+    m_contentsIndices->Assign(other.m_contentsIndices.get());
+    m_textMacros->Assign(other.m_textMacros.get());
+    m_topicIncrement = other.m_topicIncrement;
+    m_topicGrid = other.m_topicGrid;
+    m_topicGridEnabled = other.m_topicGridEnabled;
+    m_recentFiles->Assign(other.m_recentFiles.get());
+    m_qmLocation = other.m_qmLocation;
+    m_modified = other.m_modified;
 }
 
 std::unique_ptr<TQuillmarkDoc> TQuillmarkDoc::Clone() const

@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+class TQuillmarkDocSnapshot;
+
 class TQuillmarkDoc : public TPersistent
 {
     Q_GADGET
@@ -151,6 +153,12 @@ public:
     void Assign(const TPersistent *source) override;
     // A new document with the same owner, assigned from this one.
     std::unique_ptr<TQuillmarkDoc> Clone() const;
+    // An undo step (QuillmarkDocSnapshot.cpp): what a Clone would hold, but
+    // the topics' fields and texts are shared with this document rather
+    // than copied, so taking one costs a few pointers per topic. Restore
+    // puts back what Assign from that clone would.
+    std::unique_ptr<TQuillmarkDocSnapshot> Snapshot() const;
+    void Restore(const TQuillmarkDocSnapshot &snapshot);
 
     // ---- project file and settings block (QMReader.cpp, QMWriter.cpp)
 
@@ -218,6 +226,10 @@ public:
     TQMTextMacroEvent OnMacroChange;
 
 private:
+    // Assign's share beyond the topics and the current topic; the contents
+    // entries resolve their links against this document's topics.
+    void AssignAllButTopics(const TQuillmarkDoc &other);
+
     // Runs an adjustment of the model that must not make it look edited.
     template<class F> void KeepingModified(F &&adjustment);
 

@@ -1,24 +1,24 @@
 #include "quillmarkdoc/QuillmarkDocStack.h"
 
-#include "quillmarkdoc/QuillmarkDoc.h"
+#include "quillmarkdoc/QuillmarkDocSnapshot.h"
 
 TQuillmarkDocStack::~TQuillmarkDocStack() = default;
 
-void TQuillmarkDocStack::Push(std::unique_ptr<TQuillmarkDoc> clone, TUndoCompanion companion)
+void TQuillmarkDocStack::Push(std::unique_ptr<TQuillmarkDocSnapshot> snapshot, TUndoCompanion companion)
 {
-    if (!clone)
+    if (!snapshot)
         return;
-    m_entries.push_back({std::move(clone), std::move(companion)});
+    m_entries.push_back({std::move(snapshot), std::move(companion)});
     Trim();
 }
 
-std::unique_ptr<TQuillmarkDoc> TQuillmarkDocStack::Pop()
+std::unique_ptr<TQuillmarkDocSnapshot> TQuillmarkDocStack::Pop()
 {
     TUndoCompanion ignored;
     return Pop(ignored);
 }
 
-std::unique_ptr<TQuillmarkDoc> TQuillmarkDocStack::Pop(TUndoCompanion &companion)
+std::unique_ptr<TQuillmarkDocSnapshot> TQuillmarkDocStack::Pop(TUndoCompanion &companion)
 {
     companion = nullptr;
     if (m_entries.empty())
@@ -26,12 +26,12 @@ std::unique_ptr<TQuillmarkDoc> TQuillmarkDocStack::Pop(TUndoCompanion &companion
     Entry top = std::move(m_entries.back());
     m_entries.pop_back();
     companion = std::move(top.companion);
-    return std::move(top.clone);
+    return std::move(top.snapshot);
 }
 
-const TQuillmarkDoc *TQuillmarkDocStack::Peek() const
+const TQuillmarkDocSnapshot *TQuillmarkDocStack::Peek() const
 {
-    return m_entries.empty() ? nullptr : m_entries.back().clone.get();
+    return m_entries.empty() ? nullptr : m_entries.back().snapshot.get();
 }
 
 void TQuillmarkDocStack::Clear()

@@ -1,14 +1,14 @@
 #pragma once
 
-// Undo as whole-document snapshots: before an edit the editor pushes a clone
-// of the document; undoing pops the newest clone and assigns it back. The
+// Undo as whole-document snapshots: before an edit the editor pushes a
+// snapshot of the document; undoing pops the newest and restores it. The
 // stack is bounded: the oldest snapshots go first.
+
+#include "quillmarkdoc/QuillmarkDocSnapshot.h"
 
 #include <deque>
 #include <functional>
 #include <memory>
-
-class TQuillmarkDoc;
 
 class TQuillmarkDocStack
 {
@@ -23,20 +23,20 @@ public:
     int Count() const { return int(m_entries.size()); }
     bool IsEmpty() const { return m_entries.empty(); }
 
-    // What an undo must put back beside the document, which the clone cannot
+    // What an undo must put back beside the document, which the snapshot cannot
     // hold (the window's to-do list belongs to the window): an action that
     // travels with the snapshot and is run by whoever undoes it.
     using TUndoCompanion = std::function<void()>;
 
-    // Takes the clone; beyond MaxSize the oldest entry is freed.
-    void Push(std::unique_ptr<TQuillmarkDoc> clone, TUndoCompanion companion = {});
-    // The newest clone, now the caller's; null when the stack is empty.
-    std::unique_ptr<TQuillmarkDoc> Pop();
+    // Takes the snapshot; beyond MaxSize the oldest entry is freed.
+    void Push(std::unique_ptr<TQuillmarkDocSnapshot> snapshot, TUndoCompanion companion = {});
+    // The newest snapshot, now the caller's; null when the stack is empty.
+    std::unique_ptr<TQuillmarkDocSnapshot> Pop();
     // The same, handing over the snapshot's companion (empty when it has
-    // none); an undo runs it after assigning the clone back.
-    std::unique_ptr<TQuillmarkDoc> Pop(TUndoCompanion &companion);
-    // The newest clone without taking it; null when empty.
-    const TQuillmarkDoc *Peek() const;
+    // none); an undo runs it after restoring the snapshot.
+    std::unique_ptr<TQuillmarkDocSnapshot> Pop(TUndoCompanion &companion);
+    // The newest snapshot without taking it; null when empty.
+    const TQuillmarkDocSnapshot *Peek() const;
     void Clear();
 
     int MaxSize() const { return m_maxSize; }
@@ -49,7 +49,7 @@ private:
 
     struct Entry
     {
-        std::unique_ptr<TQuillmarkDoc> clone;
+        std::unique_ptr<TQuillmarkDocSnapshot> snapshot;
         TUndoCompanion companion;
     };
 

@@ -159,8 +159,8 @@ TWizardRunResult TWizardRunFrame::Run(TWizard &wizard, const QList<TQMTopic *> &
 
     // The state before the run: the undo step when the project keeps undo
     // steps, and in any case what a failed run returns to.
-    std::unique_ptr<TQuillmarkDoc> ownSnapshot = m_doc.Clone();
-    const TQuillmarkDoc *pushed = nullptr;
+    std::unique_ptr<TQuillmarkDocSnapshot> ownSnapshot = m_doc.Snapshot();
+    const TQuillmarkDocSnapshot *pushed = nullptr;
     if (m_undoStack && m_doc.UndoStackSize() > 0 && m_undoStack->MaxSize() > 0) {
         pushed = ownSnapshot.get();
         // The run's to-do changes are recorded after the push; the shared
@@ -172,12 +172,12 @@ TWizardRunResult TWizardRunFrame::Run(TWizard &wizard, const QList<TQMTopic *> &
 
     auto rollBack = [&] {
         TWizardRun::RevertToDos(*run.m_toDoChanges);
-        std::unique_ptr<TQuillmarkDoc> snapshot = std::move(ownSnapshot);
+        std::unique_ptr<TQuillmarkDocSnapshot> snapshot = std::move(ownSnapshot);
         if (pushed && m_undoStack->Peek() == pushed)
             snapshot = m_undoStack->Pop();
         // The run never happened, so its undo step goes with it.
         if (snapshot)
-            m_doc.Assign(snapshot.get());
+            m_doc.Restore(*snapshot);
         numbering.RestoreTo(m_doc);
     };
 

@@ -364,6 +364,8 @@ void TfrmQuillmarkAppMain::CreateActions()
     connect(Action(QStringLiteral("DeleteTodo1")), &QAction::triggered, this, [this] {
         if (m_pageControl->currentWidget() == m_toDoPage)
             m_toDoPage->DeleteToDo();
+        else if (m_pageControl->currentWidget() == m_topicsPage)
+            m_topicsPage->DeleteToDo();
     });
     connect(Action(QStringLiteral("ClearToDos1")), &QAction::triggered, this,
             [this] { m_toDoPage->ClearToDos(); });
@@ -470,6 +472,7 @@ void TfrmQuillmarkAppMain::CreatePages()
     m_toDoPage = new TToDoPage(m_pageControl);
     m_toDoPage->OnToDosModified = [this] {
         m_model->SetToDosModified(true);
+        m_topicsPage->RescanToDos();
         ScheduleUpdateActions();
     };
     m_pageControl->addTab(m_topicsPage, QStringLiteral("T&opics"));
@@ -480,6 +483,8 @@ void TfrmQuillmarkAppMain::CreatePages()
     setCentralWidget(m_pageControl);
     m_topicsPage->SetModel(m_model.get(), this);
     connect(m_topicsPage, &TTopicsPage::StateChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
+    connect(m_topicsPage, &TTopicsPage::ToDosEdited, this,
+            [this] { m_toDoPage->RefreshToDos(m_model->ToDoList(), Doc()); });
     connect(m_pageControl, &QTabWidget::currentChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
     connect(qApp, &QApplication::focusChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
     ConnectTopicActions();
@@ -608,8 +613,10 @@ void TfrmQuillmarkAppMain::UpdateActions()
     UpdateTopicActions();
     Action(QStringLiteral("CompileHelp1"))->setEnabled(CanCompileHelp(*m_model));
     Action(QStringLiteral("NewToDo1"))->setEnabled(Doc()->TopicIndex() >= 0);
+    const QWidget *page = m_pageControl->currentWidget();
     Action(QStringLiteral("DeleteTodo1"))
-        ->setEnabled(m_pageControl->currentWidget() == m_toDoPage && m_toDoPage->CanDeleteToDo());
+        ->setEnabled((page == m_toDoPage && m_toDoPage->CanDeleteToDo()) ||
+                     (page == m_topicsPage && m_topicsPage->CanDeleteToDo()));
     Action(QStringLiteral("ClearToDos1"))->setEnabled(m_model->ToDoList().Count() > 0);
 }
 
@@ -905,11 +912,11 @@ void TfrmQuillmarkAppMain::EditPreferencesExecute()
         return;
     TQuillmarkDoc &doc = *Doc();
     if (doc.UndoStackSize() > 0)
-        m_model->UndoStack().Push(doc.Clone());
+        m_model->UndoStack().Push(doc.Snapshot());
     dialog.WriteToDocument(doc);
     if (dialog.IsDefault())
         m_model->DefaultOptions()->Assign(dialog.WorkingOptions());
-    m_topicsPage->update();
+    m_topicsPage->DiscardStatusFonts();
     UpdateActions();
 }
 

@@ -14,38 +14,9 @@
 
 namespace {
 
-const QString StatusName = QStringLiteral("Status");
 const QString PriorityName = QStringLiteral("Priority");
+const QString StatusName = QStringLiteral("Status");
 const QString TopicName = QStringLiteral("Topic");
-const QString TextName = QStringLiteral("Text");
-
-bool HoldsOnlyText(const QDomNode &node)
-{
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!child.isText() && !child.isCDATASection())
-            return false;
-    }
-    return true;
-}
-
-void SetNodeText(QDomNode node, const QString &value)
-{
-    if (node.isAttr()) {
-        node.setNodeValue(value);
-        return;
-    }
-    while (node.hasChildNodes())
-        node.removeChild(node.firstChild());
-    if (!value.isEmpty())
-        node.appendChild(node.ownerDocument().createTextNode(value));
-}
-
-TPvItemProp *TopEntry(TPvItemProp *entry)
-{
-    while (entry && entry->Tag() == -1)
-        entry = entry->Parent();
-    return entry;
-}
 
 } // namespace
 
@@ -78,8 +49,9 @@ TToDoPage::TToDoPage(QWidget *parent)
     list.Items()->SetDefaultCategoryName(QStringLiteral("Miscellaneous"));
     list.SetPathDelimiter(QStringLiteral("."));
     list.SetTitleCaptions({QStringLiteral("ToDo"), QStringLiteral("Value")});
-    list.OnGetPickList = [](TPvItemList *, const QString &name, QStringList &values) {
-        values = PickList(name);
+    m_entries = std::make_unique<TToDoEntries>(list);
+    list.OnGetPickList = [this](TPvItemList *, const QString &path, QStringList &values) {
+        values = m_entries->PickListAt(path);
     };
     list.OnSelectCell = [](TPvItemList *, int col, int, bool &canSelect) { canSelect = col != 0; };
     list.OnValidated = [this](TPvItemList *, TPvItemProp *item, int, const QString &value) {
@@ -107,40 +79,6 @@ TToDoPage::TToDoPage(QWidget *parent)
 
 TToDoPage::~TToDoPage() = default;
 
-QStringList TToDoPage::PickList(const QString &name)
-{
-    if (name == StatusName)
-        return {QStringLiteral("ToDo"), QStringLiteral("Done")};
-    if (name == PriorityName)
-        return {QStringLiteral("None"), QStringLiteral("Low"), QStringLiteral("Normal"),
-                QStringLiteral("High"), QStringLiteral("Very High")};
-    return {};
-}
-
-void TToDoPage::FillToDoEntry(TPvItemProp *entry, const QDomNode &node, int tag)
-{
-    entry->Items()->Clear();
-    entry->SetTag(tag);
-    m_nodes.insert(entry, node);
-    const QString name = node.nodeName();
-    if (name == StatusName || name == PriorityName)
-        entry->SetEditStyle(esPickList);
-    if (!node.isElement() || HoldsOnlyText(node))
-        entry->SetValue(node.isElement() ? node.toElement().text() : node.nodeValue());
-    entry->SetReadOnly(name == TopicName);
-    const QDomNamedNodeMap attributes = node.attributes();
-    if (node.isElement()) {
-        for (const QString &attribute : OrderedAttributeNames(node.toElement()))
-            FillToDoEntry(m_editor->List()->AddItem(attribute, QString(), entry),
-                          attributes.namedItem(attribute), -1);
-    }
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isText() || child.isCDATASection())
-            continue;
-        FillToDoEntry(m_editor->List()->AddItem(child.nodeName(), QString(), entry), child, -1);
-    }
-}
-
 void TToDoPage::RefreshToDos(TXMLToDoListType &list, const TQuillmarkDoc *doc)
 {
     m_list = &list;
@@ -149,14 +87,9 @@ void TToDoPage::RefreshToDos(TXMLToDoListType &list, const TQuillmarkDoc *doc)
     items.BeginUpdate();
     items.SetCurrentItem(nullptr);
     items.Clear();
-    m_nodes.clear();
-    const QList<TXMLToDoType> todos = list.Items();
-    for (int i = 0; i < todos.size(); ++i) {
-        TPvItemProp *entry = items.AddItem(todos[i].Element().nodeName());
-        FillToDoEntry(entry, todos[i].Element(), i + 1);
-        const TPvItemProp *text = entry->Items()->Find(TextName);
-        entry->SetValue(text ? text->Value() : QString());
-    }
+    m_entries->Forget();
+    for (int i = 0; i < list.Count(); ++i)
+        m_entries->AddToDo(list, i);
     items.EndUpdate();
     if (m_categorizeBy != cbNone)
         Regroup();
@@ -164,8 +97,7 @@ void TToDoPage::RefreshToDos(TXMLToDoListType &list, const TQuillmarkDoc *doc)
 
 int TToDoPage::ToDoIndexOf(const TPvItemProp *entry) const
 {
-    const TPvItemProp *top = TopEntry(const_cast<TPvItemProp *>(entry));
-    return top && top->Tag() > 0 ? int(top->Tag()) - 1 : -1;
+    return m_entries->ToDoIndexOf(entry);
 }
 
 void TToDoPage::Modified()
@@ -176,22 +108,9 @@ void TToDoPage::Modified()
 
 void TToDoPage::Validate(TPvItemProp *item, const QString &value)
 {
-    if (!m_list || !item)
-        return;
-    const int index = ToDoIndexOf(item);
-    if (index < 0 || index >= m_list->Count())
+    if (!m_list || !item || !m_entries->Write(*m_list, item, value))
         return;
     Modified();
-    TXMLToDoType todo = m_list->Item(index);
-    if (item->Tag() > 0) {
-        todo.SetText(value);
-        if (TPvItemProp *text = item->Items()->Find(TextName))
-            text->SetValue(value);
-    } else {
-        SetNodeText(m_nodes.value(item), value);
-        if (item->Name() == TextName && item->Parent() && item->Parent()->Tag() > 0)
-            item->Parent()->SetValue(value);
-    }
     m_editor->viewport()->update();
     const QString field = m_categorize->button(m_categorizeBy)->text();
     if (m_categorizeBy != cbNone && item->Name() == field)
@@ -216,7 +135,7 @@ void TToDoPage::Regroup()
     items.SetArrangeByCategory(false);
     QStringList headings;
     if (m_categorizeBy == cbPriority)
-        headings = PickList(PriorityName);
+        headings = TToDoEntries::PickList(PriorityName);
     else if (m_categorizeBy == cbStatus)
         headings = {QStringLiteral("Done"), QStringLiteral("ToDo")};
     for (const QString &name : headings) {
@@ -237,9 +156,9 @@ void TToDoPage::NewToDo(std::optional<int64_t> topic)
 {
     if (!m_list)
         return;
-    Modified();
     m_list->AddNewToDo(topic);
     RefreshToDos(*m_list, m_doc);
+    Modified();
 }
 
 bool TToDoPage::CanDeleteToDo() const
@@ -253,16 +172,16 @@ void TToDoPage::DeleteToDo()
     if (!m_list || !CanDeleteToDo())
         return;
     const int index = ToDoIndexOf(m_editor->List()->CurrentItem());
-    Modified();
     m_list->Delete(index);
     RefreshToDos(*m_list, m_doc);
+    Modified();
 }
 
 void TToDoPage::ClearToDos()
 {
     if (!m_list)
         return;
-    Modified();
     m_list->Clear();
     RefreshToDos(*m_list, m_doc);
+    Modified();
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 // The "To-Do &List" page: the project's to-dos in an item list editor, one
-// expandable entry per to-do with a sub-entry per field, edited straight
-// into the to-do list's XML. "Categorize By..." groups them. Each entry
-// remembers the XML node it shows, so an edit or a delete reaches exactly
-// the to-do (and the node) the user chose, however deep it sits.
+// expandable entry per to-do with a sub-entry per field (TToDoEntries),
+// edited straight into the to-do list's XML. "Categorize By..." groups
+// them.
 
-#include <QDomNode>
-#include <QHash>
+#include "editor/window/ToDoEntries.h"
+
 #include <QWidget>
+
+#include <memory>
 
 #include <cstdint>
 #include <functional>
@@ -39,7 +40,7 @@ public:
     TCategorizeBy CategorizeBy() const { return m_categorizeBy; }
     void SetCategorizeBy(TCategorizeBy value);
 
-    // The to-do commands; each tells OnToDosModified.
+    // The to-do commands; each tells OnToDosModified once the list changed.
     void NewToDo(std::optional<int64_t> topic);
     bool CanDeleteToDo() const;
     void DeleteToDo();
@@ -50,10 +51,7 @@ public:
 
     std::function<void()> OnToDosModified;
 
-    static QStringList PickList(const QString &name);
-
 private:
-    void FillToDoEntry(TPvItemProp *entry, const QDomNode &node, int tag);
     void Validate(TPvItemProp *item, const QString &value);
     void Regroup();
     void Modified();
@@ -63,5 +61,5 @@ private:
     TCategorizeBy m_categorizeBy = cbNone;
     TXMLToDoListType *m_list = nullptr;
     const TQuillmarkDoc *m_doc = nullptr;
-    QHash<const TPvItemProp *, QDomNode> m_nodes;
+    std::unique_ptr<TToDoEntries> m_entries;
 };

@@ -34,27 +34,19 @@ QColor TTopicListDelegate::ToQColor(int color, const QColor &fallback)
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-TTopicListDelegate::TDrawFont TTopicListDelegate::FontFor(const TQuillmarkDoc &doc, const TQMTopic &topic,
-                                                          const QColor &text) const
+const TTopicListDelegate::TDrawFont &TTopicListDelegate::FontFor(const TQuillmarkDoc &doc,
+                                                                 const TQMTopic &topic) const
 {
-    const TQMStatuses &statuses = *doc.Statuses();
-    const QString &status = topic.Status();
-    if (status.compare(QLatin1String("Writing"), Qt::CaseInsensitive) == 0) {
-        if (!m_writingFont) {
-            const int index = statuses.IndexOfText(QStringLiteral("Writing"));
-            const TFont &font = index >= 0 ? *statuses.Items(index)->Font() : *doc.Font();
-            m_writingFont = TDrawFont{ToQFont(font), ToQColor(font.Color(), text)};
-        }
-        return *m_writingFont;
+    const QString key = topic.Status().toCaseFolded();
+    if (const auto found = m_fonts.constFind(key); found != m_fonts.cend())
+        return *found;
+    const TFont *font = doc.Font();
+    if (key != QLatin1String("done")) {
+        const TQMStatuses &statuses = *doc.Statuses();
+        if (const int index = statuses.IndexOfText(topic.Status()); index >= 0)
+            font = statuses.Items(index)->Font();
     }
-    if (status.compare(QLatin1String("Done"), Qt::CaseInsensitive) != 0) {
-        const int index = statuses.IndexOfText(status);
-        if (index >= 0) {
-            const TFont &font = *statuses.Items(index)->Font();
-            return {ToQFont(font), ToQColor(font.Color(), text)};
-        }
-    }
-    return {ToQFont(*doc.Font()), ToQColor(doc.Font()->Color(), text)};
+    return *m_fonts.insert(key, TDrawFont{ToQFont(*font), font->Color()});
 }
 
 void TTopicListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -68,12 +60,12 @@ void TTopicListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     QStyleOptionViewItem plain = option;
     initStyleOption(&plain, index);
-    const TDrawFont font = FontFor(*doc, *topic, option.palette.color(QPalette::Text));
+    const TDrawFont &font = FontFor(*doc, *topic);
     plain.text.clear();
     option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, option.widget);
     painter->save();
     painter->setFont(font.Font);
-    painter->setPen(font.Color);
+    painter->setPen(ToQColor(font.Color, option.palette.color(QPalette::Text)));
     painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
     painter->restore();

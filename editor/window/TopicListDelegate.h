@@ -1,15 +1,16 @@
 #pragma once
 
-// Draws a topic list entry in the font of its topic's status: "Writing" in
-// the cached writing font, "Done" and unknown statuses in the document's
-// font, any other status in that status's font. Selected entries keep the
-// list's highlight colours.
+// Draws a topic list entry in the font of its topic's status: "Done" and
+// unknown statuses in the document's font, any other status in that
+// status's font. Selected entries keep the list's highlight colours. The
+// fonts are made once per status and kept until the statuses or the
+// document's font change (the preferences dialog), not made per row.
 
 #include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 #include <functional>
-#include <optional>
 
 class TFont;
 class TQMTopic;
@@ -26,8 +27,8 @@ public:
     // The entry's topic.
     static TQMTopic *TopicOf(const QModelIndex &index);
 
-    // The next drawing copies the "Writing" font again.
-    void DiscardWritingFont() { m_writingFont.reset(); }
+    // The next drawing makes the status fonts again.
+    void DiscardStatusFonts() { m_fonts.clear(); }
 
     static QFont ToQFont(const TFont &font);
     static QColor ToQColor(int color, const QColor &fallback);
@@ -39,9 +40,11 @@ private:
     struct TDrawFont
     {
         QFont Font;
-        QColor Color;
+        // As the status font has it: negative for the list's own colour.
+        int Color;
     };
-    TDrawFont FontFor(const TQuillmarkDoc &doc, const TQMTopic &topic, const QColor &text) const;
+    const TDrawFont &FontFor(const TQuillmarkDoc &doc, const TQMTopic &topic) const;
 
-    mutable std::optional<TDrawFont> m_writingFont;
+    // By status, case-folded as statuses are matched.
+    mutable QHash<QString, TDrawFont> m_fonts;
 };

@@ -2,6 +2,7 @@
 
 #include "editor/AppMainModel.h"
 #include "editor/window/TopicListDelegate.h"
+#include "editor/window/TopicToDosBranch.h"
 #include "foundation/Exceptions.h"
 #include "inspector/PvObjectInspector.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
@@ -151,6 +152,8 @@ TTopicsPage::TTopicsPage(QWidget *parent)
             ListClicked();
     });
     connect(m_editor, &QTextEdit::selectionChanged, this, &TTopicsPage::StateChanged);
+    // Delete ToDo follows the entry chosen in the to-do branch.
+    connect(m_inspector, &QAbstractItemView::clicked, this, &TTopicsPage::StateChanged);
     connect(m_editor, &QTextEdit::textChanged, this, &TTopicsPage::StateChanged);
 }
 
@@ -189,13 +192,37 @@ void TTopicsPage::SetModel(TAppMainModel *model, IAppMainView *view)
             values << statuses.Items(i)->Text();
     };
 
-    // A status typed that the project does not have joins its statuses.
+    // The branch shows the to-dos of the one topic the inspector shows.
+    m_toDos = std::make_unique<TTopicToDosBranch>(*inspector);
+    m_toDos->ToDoList = [this]() -> TXMLToDoListType * { return m_model ? &m_model->ToDoList() : nullptr; };
+    m_toDos->Topic = [this, inspector]() -> const TQMTopic * {
+        const TQuillmarkDoc *doc = Doc();
+        if (!doc || inspector->Objects().size() != 1 || doc->Topics()->SelectedCount() > 1)
+            return nullptr;
+        const auto *topic = dynamic_cast<const TQMTopic *>(inspector->Objects().front());
+        return topic && topic->Index() == doc->TopicIndex() ? topic : nullptr;
+    };
+
+    // An edit in the to-do branch belongs to that to-do. A topic status
+    // typed that the project does not have joins its statuses.
     inspector->OnValidate = [this](TPvItemList *, TPvItemProp *item, int, const QString &value) {
-        if (!Doc() || item->Name() != QLatin1String("Status") || value.trimmed().isEmpty())
+        if (!Doc())
+            return;
+        if (m_toDos->Shows(item)) {
+            if (m_toDos->Write(item, value)) {
+                m_model->SetToDosModified(true);
+                emit ToDosEdited();
+                emit StateChanged();
+            }
+            return;
+        }
+        if (item->Name() != QLatin1String("Status") || value.trimmed().isEmpty())
             return;
         TQMStatuses &statuses = *Doc()->Statuses();
-        if (statuses.IndexOfText(value) < 0)
+        if (statuses.IndexOfText(value) < 0) {
             statuses.Add()->SetText(value);
+            DiscardStatusFonts();
+        }
     };
     inspector->OnPropertyChanging = [this](TPvInspector *, TPvItemProp *) {
         if (!m_model)
@@ -350,9 +377,9 @@ void TTopicsPage::SortBoxToggled(bool checked)
     m_edSearch->setFocus();
 }
 
-void TTopicsPage::DiscardWritingFont()
+void TTopicsPage::DiscardStatusFonts()
 {
-    m_delegate->DiscardWritingFont();
+    m_delegate->DiscardStatusFonts();
     m_lbTopics->viewport()->update();
 }
 
@@ -852,4 +879,31 @@ void TTopicsPage::SortLinesExecute(bool ascending)
     m_editor->setLineWrapMode(wrap);
     buffer.SetSelection(selStart, selLength);
     m_editor->SetModified(true);
+}
+
+// ---------------------------------------------------------------- to-dos
+
+void TTopicsPage::RescanToDos()
+{
+    m_inspector->Inspector()->Rescan();
+    emit StateChanged();
+}
+
+bool TTopicsPage::CanDeleteToDo() const
+{
+    return m_model && m_toDos->ChosenToDo() >= 0;
+}
+
+void TTopicsPage::DeleteToDo()
+{
+    if (!CanDeleteToDo())
+        return;
+    const int index = m_toDos->ChosenToDo();
+    TXMLToDoListType &todos = m_model->ToDoList();
+    if (index >= todos.Count())
+        return;
+    todos.Delete(index);
+    m_model->SetToDosModified(true);
+    emit ToDosEdited();
+    RescanToDos();
 }

@@ -14,6 +14,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,7 @@ class TQMTopic;
 class TQuillmarkDoc;
 class TRichTextView;
 class TTopicListDelegate;
+class TTopicToDosBranch;
 
 class TTopicsPage : public QWidget
 {
@@ -86,8 +88,9 @@ public:
     void ListClicked();
     TTopicSortMode SortMode() const { return m_sortMode; }
     void SetSortMode(TTopicSortMode mode);
-    // The next drawing copies the "Writing" status font again.
-    void DiscardWritingFont();
+    // The statuses or the document's font changed: the list draws with
+    // status fonts made afresh.
+    void DiscardStatusFonts();
     // The list's topics in list order.
     std::vector<TQMTopic *> ListTopics() const;
 
@@ -113,9 +116,19 @@ public:
     void UndoTopicChangeExecute();
     void SortLinesExecute(bool ascending);
 
+    // ---- the current topic's to-dos, the inspector's "ToDos" branch
+    // Reads the branch again after the to-do list changed elsewhere.
+    void RescanToDos();
+    // A to-do's entry (or one of its fields) is chosen in the branch.
+    bool CanDeleteToDo() const;
+    // Deletes the to-do chosen in the branch, and only that one.
+    void DeleteToDo();
+
 signals:
     // Whatever an enable rule reads may have changed.
     void StateChanged();
+    // The page changed the to-do list (an edit or a delete in the branch).
+    void ToDosEdited();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -143,6 +156,7 @@ private:
     TTopicListDelegate *m_delegate;
     QGroupBox *m_gbProperties;
     TPvObjectInspector *m_inspector;
+    std::unique_ptr<TTopicToDosBranch> m_toDos;
     QGroupBox *m_gbText;
     QLineEdit *m_edProtectKeyword;
     QCheckBox *m_cbProtectAll;

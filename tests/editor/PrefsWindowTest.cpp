@@ -6,12 +6,16 @@
 
 #include "QtPrinters.h"
 #include "editor/window/QuillmarkAppMain.h"
+#include "editor/window/TopicsPage.h"
+#include "inspector/PvObjectInspector.h"
 #include "prefs/PrefsDialog.h"
 #include "quillmarkdoc/QMStatuses.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +110,42 @@ TEST_F(PrefsWindow, OkAppliesAndDefaultKeepsTheOptionsForNewProjects)
     // The defaults live on in the preferences file.
     TfrmQuillmarkAppMain restarted(preferences);
     EXPECT_EQ(restarted.Model().DefaultOptions()->Title(), u"Default title"_s);
+}
+
+// The topic list keeps its status fonts from one drawing to the next and
+// makes them afresh once the preferences are accepted: a new colour for
+// "Writing" shows at once.
+TEST_F(PrefsWindow, TheTopicListDrawsWithTheStatusFontsJustAccepted)
+{
+    auto window = OpenWindow();
+    window->resize(800, 600);
+    window->show();
+    QListWidget *list = window->TopicsPage()->lbTopics();
+    int row = 0;
+    while (row < list->count() && !list->item(row)->text().endsWith(u"(Writing)"_s))
+        ++row;
+    ASSERT_LT(row, list->count());
+    auto drawnGreen = [&] {
+        const QImage image = list->viewport()->grab(list->visualItemRect(list->item(row))).toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.green() > 150 && pixel.red() < 100 && pixel.blue() < 100)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(drawnGreen());
+
+    ShowPreferences(*window, [](TfrmPrefs &dialog) {
+        // The status grid has a value column per status.
+        TPvInspector &grid = *dialog.StatusFontGrid()->Inspector();
+        const int column = dialog.WorkingStatuses()->IndexOfText(u"Writing"_s);
+        ASSERT_TRUE(grid.CommitValue(grid.FindItem(u"Color"_s), column, u"clLime"_s));
+        dialog.accept();
+    });
+    EXPECT_TRUE(drawnGreen());
+    window->Doc()->SetModified(false);
+    EXPECT_TRUE(errors.isEmpty());
 }

@@ -63,8 +63,11 @@ TEST_F(ToDoPage, OneEntryPerToDoWithItsFields)
     EXPECT_EQ(first->Value(), u"one"_s);
     EXPECT_EQ(first->Tag(), 1);
     EXPECT_EQ(Items().FindItem(u"ToDo.Status"_s)->EditStyle(), esPickList);
+    // The grid asks for a drop-down by the entry's path, not its name.
+    EXPECT_EQ(Items().PickListOf(Items().FindItem(u"ToDo.Status"_s)), (QStringList{u"ToDo"_s, u"Done"_s}));
+    EXPECT_EQ(Items().PickListOf(Items().FindItem(u"ToDo.Extra.Note"_s)), QStringList());
     EXPECT_EQ(Items().FindItem(u"ToDo.Extra.Note"_s)->Value(), u"first"_s);
-    EXPECT_EQ(TToDoPage::PickList(u"Priority"_s),
+    EXPECT_EQ(TToDoEntries::PickList(u"Priority"_s),
               (QStringList{u"None"_s, u"Low"_s, u"Normal"_s, u"High"_s, u"Very High"_s}));
 }
 

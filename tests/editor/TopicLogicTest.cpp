@@ -282,7 +282,7 @@ TEST(TopicUndo, RestoresTheSnapshotAndRunsItsCompanion)
     PushTopicSnapshot(model);
     doc.Topics()->Items(0)->SetTitle(u"After"_s);
     bool companionRan = false;
-    model.UndoStack().Push(doc.Clone(), [&companionRan] { companionRan = true; });
+    model.UndoStack().Push(doc.Snapshot(), [&companionRan] { companionRan = true; });
     doc.Topics()->Items(0)->SetTitle(u"Last"_s);
 
     EXPECT_TRUE(UndoTopicChange(model));

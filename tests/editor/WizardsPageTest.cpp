@@ -176,8 +176,8 @@ TEST_F(WizardsPage, MoveRenumbersTheCheckedTopicsInOneUndoStep)
     // Undo through the model's stack brings back the project and the to-do.
     ASSERT_EQ(model.UndoStack().Count(), 1);
     TQuillmarkDocStack::TUndoCompanion companion;
-    std::unique_ptr<TQuillmarkDoc> snapshot = model.UndoStack().Pop(companion);
-    Doc().Assign(snapshot.get());
+    std::unique_ptr<TQuillmarkDocSnapshot> snapshot = model.UndoStack().Pop(companion);
+    Doc().Restore(*snapshot);
     ASSERT_TRUE(companion);
     companion();
     EXPECT_EQ(ProjectBytes(Doc()), before);

@@ -289,6 +289,30 @@ TEST(StringListTest, ARefusedGrowthLeavesTheListAndItsListenersUntouched)
     EXPECT_EQ(events.log, "");
 }
 
+// Assign shares the source's entries instead of adding them one by one; the
+// capacity still grows through the hook step by step, and a list that cannot
+// hold the source refuses before losing what it holds.
+TEST(StringListTest, AssignGrowsThroughTheHookAndARefusalKeepsTheOldContent)
+{
+    TStringList hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred.Add(QString::number(i));
+    CapacityProbe list;
+    list.Assign(&hundred);
+    EXPECT_EQ(list.requests, (std::vector<int>{4, 8, 12, 28, 44, 60, 76, 95, 118}));
+    EXPECT_EQ(list, hundred);
+    hundred.SetStrings(0, u"changed"_s);
+    EXPECT_EQ(list.Strings(0), u"0"_s);
+
+    CapacityProbe bounded;
+    bounded.limit = 4;
+    bounded.AddStrings(Lines({u"a", u"b"}));
+    EventCounter events(bounded);
+    EXPECT_EQ(ErrorOf([&] { bounded.Assign(&hundred); }), u"full"_s);
+    EXPECT_EQ(bounded.ToQStringList(), Lines({u"a", u"b"}));
+    EXPECT_EQ(events.log, "");
+}
+
 TEST(StringListTest, CapacityCannotDropBelowTheCount)
 {
     TStringList list;

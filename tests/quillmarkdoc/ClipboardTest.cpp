@@ -345,11 +345,21 @@ TEST_F(Clipboard, CarrierRoundTripKeepsFormatAndText)
 
 // ---------------------------------------------------------------- undo stack
 
-std::unique_ptr<TQuillmarkDoc> Snapshot(const char16_t *title)
+std::unique_ptr<TQuillmarkDocSnapshot> Snapshot(const char16_t *title)
 {
-    auto doc = std::make_unique<TQuillmarkDoc>();
-    doc->Options()->SetTitle(QString::fromUtf16(title));
-    return doc;
+    TQuillmarkDoc doc;
+    doc.Options()->SetTitle(QString::fromUtf16(title));
+    return doc.Snapshot();
+}
+
+// The project title a snapshot restores; empty for none.
+QString TitleOf(const TQuillmarkDocSnapshot *snapshot)
+{
+    if (!snapshot)
+        return QString();
+    TQuillmarkDoc doc;
+    doc.Restore(*snapshot);
+    return doc.Options()->Title();
 }
 
 TEST(UndoStack, DropsTheOldestBeyondMaxSize)
@@ -361,8 +371,8 @@ TEST(UndoStack, DropsTheOldestBeyondMaxSize)
     stack.Push(Snapshot(u"B"));
     stack.Push(Snapshot(u"C"));
     EXPECT_EQ(2, stack.Count());
-    EXPECT_EQ(QStringLiteral("C"), stack.Pop()->Options()->Title());
-    EXPECT_EQ(QStringLiteral("B"), stack.Pop()->Options()->Title());
+    EXPECT_EQ(QStringLiteral("C"), TitleOf(stack.Pop().get()));
+    EXPECT_EQ(QStringLiteral("B"), TitleOf(stack.Pop().get()));
     EXPECT_EQ(nullptr, stack.Pop());
 }
 
@@ -375,7 +385,7 @@ TEST(UndoStack, ResizingKeepsTheNewest)
     EXPECT_EQ(3, stack.Count());
     stack.SetMaxSize(1);
     EXPECT_EQ(1, stack.Count());
-    EXPECT_EQ(QStringLiteral("C"), stack.Peek()->Options()->Title());
+    EXPECT_EQ(QStringLiteral("C"), TitleOf(stack.Peek()));
     stack.SetMaxSize(0);
     EXPECT_EQ(0, stack.Count());
     stack.Push(Snapshot(u"D"));

@@ -242,8 +242,8 @@ TEST_F(ClassMemberCreation, UndoRestoresTheProjectByteForByte)
     ASSERT_EQ(TWizardRunResult::roDone, Create().Run.Outcome);
     ASSERT_NE(before, ProjectBytes(doc));
     ASSERT_EQ(1, undo.Count());
-    std::unique_ptr<TQuillmarkDoc> snapshot = undo.Pop();
-    doc.Assign(snapshot.get());
+    std::unique_ptr<TQuillmarkDocSnapshot> snapshot = undo.Pop();
+    doc.Restore(*snapshot);
     EXPECT_EQ(before, ProjectBytes(doc)) << FirstDifference(before, ProjectBytes(doc)).toStdString();
 }
 

@@ -166,10 +166,10 @@ TEST_F(CopyClassTextsRun, AppendKeepsTheTargetsOwnTextAndItsLinks)
     EXPECT_TRUE(caption.contains(QStringLiteral("Inherited from Base{linkID=120}.")));
     EXPECT_EQ(2, caption.count(QStringLiteral("like Caption{linkID=210}")));
 
-    std::unique_ptr<TQuillmarkDoc> first;
+    std::unique_ptr<TQuillmarkDocSnapshot> first;
     while (!undo.IsEmpty())
         first = undo.Pop();
-    doc.Assign(first.get());
+    doc.Restore(*first);
     EXPECT_EQ(before, ProjectBytes(doc));
 }
 

@@ -314,8 +314,8 @@ TEST_P(GeneratedMove, EveryReferenceReachesTheSameTopicAndUndoRestoresTheFile)
 
     ASSERT_EQ(1, stack.Count());
     TQuillmarkDocStack::TUndoCompanion companion;
-    const std::unique_ptr<TQuillmarkDoc> snapshot = stack.Pop(companion);
-    doc.Assign(snapshot.get());
+    const std::unique_ptr<TQuillmarkDocSnapshot> snapshot = stack.Pop(companion);
+    doc.Restore(*snapshot);
     ASSERT_TRUE(companion);
     companion();
     EXPECT_EQ(QString(), FirstDifference(fileBefore, ProjectBytes(doc)));

@@ -214,7 +214,7 @@ TEST_F(SortTopicTextRun, OneUndoStepAndEveryTopicCounted)
     EXPECT_EQ(inOrder, doc.Topics()->FindTopic(20)->Text()->ToQStringList());
 
     ASSERT_EQ(1, stack.Count());
-    doc.Assign(stack.Pop().get());
+    doc.Restore(*stack.Pop());
     EXPECT_EQ(QString(), FirstDifference(before, ProjectBytes(doc)));
 }
 

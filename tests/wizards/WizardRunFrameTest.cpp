@@ -100,8 +100,8 @@ TEST_F(RunFrame, ARunIsOneUndoStepWithASummaryAndTheTopicsToHighlight)
 
     ASSERT_EQ(1, stack.Count());
     TQuillmarkDocStack::TUndoCompanion companion;
-    const std::unique_ptr<TQuillmarkDoc> snapshot = stack.Pop(companion);
-    doc.Assign(snapshot.get());
+    const std::unique_ptr<TQuillmarkDocSnapshot> snapshot = stack.Pop(companion);
+    doc.Restore(*snapshot);
     companion();
     EXPECT_EQ(QString(), FirstDifference(before, ProjectBytes(doc)));
     EXPECT_EQ(QStringLiteral("99"), toDos.Item(0).TopicText());
@@ -177,7 +177,7 @@ TEST_F(RunFrame, UndoLeavesAToDoTheAuthorChangedSinceTheRun)
     TWizardRunFrame(doc, &stack, &toDos).Run(wizard, TopicsNumbered(doc, {20}), view);
     toDos.Item(0).SetTopic(30);
     TQuillmarkDocStack::TUndoCompanion companion;
-    const std::unique_ptr<TQuillmarkDoc> snapshot = stack.Pop(companion);
+    const std::unique_ptr<TQuillmarkDocSnapshot> snapshot = stack.Pop(companion);
     companion();
     EXPECT_EQ(QStringLiteral("30"), toDos.Item(0).TopicText());
 }
