@@ -90,6 +90,10 @@ bool UndoTopicChange(TAppMainModel &model)
         TDocEventsDetached detached(model, true);
         try {
             model.Doc()->Restore(*snapshot);
+            // The snapshot's own flag says nothing about the file: after a
+            // save it would call the undone project saved, and a close would
+            // drop the undo without asking.
+            model.Doc()->SetModified(true);
             restored = true;
         } catch (...) {
             // Whatever failed, the step stays undoable.

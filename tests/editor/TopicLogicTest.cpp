@@ -296,3 +296,21 @@ TEST(TopicUndo, RestoresTheSnapshotAndRunsItsCompanion)
     EXPECT_EQ(doc.Topics()->Items(0)->Title(), u"Before"_s);
     EXPECT_FALSE(UndoTopicChange(model));
 }
+
+TEST(TopicUndo, AnUndoAfterASaveLeavesTheProjectModified)
+{
+    TScriptedView view;
+    TAppMainModel model(view);
+    view.Model = &model;
+    model.Doc()->SetUndoStackSize(5);
+    TQuillmarkDoc &doc = *model.Doc();
+    doc.Topics()->Add()->SetTitle(u"Before"_s);
+    doc.SetModified(false);
+    PushTopicSnapshot(model);
+    doc.Topics()->Items(0)->SetTitle(u"Saved"_s);
+    doc.SetModified(false); // as a save leaves it
+
+    EXPECT_TRUE(UndoTopicChange(model));
+    EXPECT_EQ(doc.Topics()->Items(0)->Title(), u"Before"_s);
+    EXPECT_TRUE(doc.Modified());
+}
