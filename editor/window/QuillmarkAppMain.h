@@ -21,6 +21,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TContentsPage;
+class TFormatBar;
 class TProjectWatch;
 class TfrmPrefs;
 class TToDoPage;
@@ -94,6 +95,7 @@ public:
     TWizardsPage *WizardsPage() const { return m_wizardsPage; }
     TToDoPage *ToDoPage() const { return m_toDoPage; }
     QComboBox *cbTextMacros() const { return m_cbTextMacros; }
+    TFormatBar *FormatControls() const { return m_formatControls; }
 
     // ---- IAppMainView
     TQuerySaveAnswer AskYesNoCancel(const QString &message) override;
@@ -120,6 +122,7 @@ private:
     void CreateToolBars();
     void CreatePages();
     void ConnectTopicActions();
+    void ConnectContentsActions();
     void UpdateTopicActions();
     void AttachDocumentHandlers();
     void ScheduleUpdateActions();
@@ -153,6 +156,7 @@ private:
     QToolBar *m_toolBar = nullptr;
     QToolBar *m_formatBar = nullptr;
     QComboBox *m_cbTextMacros = nullptr;
+    TFormatBar *m_formatControls = nullptr;
     QTabWidget *m_pageControl = nullptr;
     TTopicsPage *m_topicsPage = nullptr;
     TContentsPage *m_contentsPage = nullptr;

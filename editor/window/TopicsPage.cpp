@@ -715,6 +715,15 @@ void TTopicsPage::PasteTopicsExecute()
     m_canPasteTopics.reset();
     if (!doc || !CanPasteTopics())
         return;
+    PasteClipboardExecute();
+}
+
+void TTopicsPage::PasteClipboardExecute()
+{
+    TQuillmarkDoc *doc = Doc();
+    m_canPasteTopics.reset();
+    if (!doc)
+        return;
     CommitIfModified();
     PushTopicSnapshot(*m_model);
     m_targets = {};
