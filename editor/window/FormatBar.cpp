@@ -100,6 +100,8 @@ TFormatBar::TFormatBar(QMainWindow *window, QToolBar *bar, QAction *before, QCom
     for (const TNamedColor &color : NamedColors)
         m_cbColor->addItem(Swatch(QColor(color.rgb)), QLatin1String(color.name), QColor(color.rgb));
     m_cbColor->addItem(CustomColorEntry);
+    m_cbColor->setMinimumContentsLength(6);
+    m_cbColor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cbFontName = new QComboBox(bar);
     m_cbFontName->setObjectName(QStringLiteral("cbFontName"));
     m_cbFontName->setAccessibleName(QStringLiteral("Font name"));
@@ -109,7 +111,7 @@ TFormatBar::TFormatBar(QMainWindow *window, QToolBar *bar, QAction *before, QCom
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
     m_cbFontName->addItems(families);
-    m_cbFontName->setMinimumContentsLength(14);
+    m_cbFontName->setMinimumContentsLength(10);
     m_cbFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cbFontSize = new QComboBox(bar);
     m_cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
@@ -121,6 +123,9 @@ TFormatBar::TFormatBar(QMainWindow *window, QToolBar *bar, QAction *before, QCom
     m_cbFontSize->setMinimumContentsLength(3);
     m_cbFontSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_colorAction = bar->insertWidget(before, m_cbColor);
+    // Empty until a topic's selection fills them.
+    m_cbFontName->setCurrentIndex(-1);
+    m_cbFontSize->setCurrentIndex(-1);
     bar->insertWidget(before, m_cbFontName);
     bar->insertWidget(before, m_cbFontSize);
     bar->insertSeparator(before);
