@@ -279,6 +279,14 @@ void TContentsPage::RefreshView(const TQuillmarkDoc &doc)
 
 void TContentsPage::FillView(const std::vector<TContentsNode *> &selected, TContentsNode *focused)
 {
+    // Deleted nodes leave the collapsed set before their addresses can come
+    // back as new nodes.
+    if (!m_collapsed.isEmpty()) {
+        QSet<const TContentsNode *> existing;
+        for (const TContentsNode *node : m_tree.Nodes())
+            existing.insert(node);
+        m_collapsed.intersect(existing);
+    }
     ++m_updating;
     m_tvContents->setUpdatesEnabled(false);
     m_tvContents->clear();

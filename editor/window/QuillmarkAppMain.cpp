@@ -679,10 +679,11 @@ void TfrmQuillmarkAppMain::UpdateTopicActions()
     set(u"LastTopic1", topics && page->CanGoLater());
     set(u"Back1", page->History().CanBack());
     set(u"Forward1", page->History().CanForward());
-    // Typed text not yet written back is a step Undo Topic Change takes back
-    // too: it writes the text first, then undoes that.
+    // Typed text and contents tree edits not yet written back are a step
+    // Undo Topic Change takes back too: it writes them first, then undoes that.
     set(u"UndoTopicChange1",
-        !m_model->UndoStack().IsEmpty() || (page->TopicTextModified() && Doc()->UndoStackSize() > 0));
+        !m_model->UndoStack().IsEmpty() ||
+            ((page->TopicTextModified() || m_model->ContentsModified()) && Doc()->UndoStackSize() > 0));
     set(u"SortAscending1", page->CanSortLines());
     set(u"SortDescending1", page->CanSortLines());
     for (const char16_t *name : {u"CopyTopic1", u"PasteTopics1", u"CopyTopics1", u"NextTopic1",

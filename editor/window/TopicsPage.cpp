@@ -828,6 +828,8 @@ void TTopicsPage::UndoTopicChangeExecute()
     if (!m_model)
         return;
     CommitIfModified();
+    // Edits pending in the contents tree become the step to undo.
+    m_model->CommitContentsEdits();
     if (m_model->UndoStack().IsEmpty())
         return;
     m_view->SetBusy(true);

@@ -253,6 +253,19 @@ TEST_F(ContentsPage, TreeEditsSurviveAPasteAndAnUndo)
     EXPECT_EQ(Item(u"First Steps"_s), nullptr);
 }
 
+TEST_F(ContentsPage, UndoTakesBackTreeEditsNotYetWritten)
+{
+    Click(u"Events"_s);
+    Run(u"Promote1");
+    Run(u"Demote1");
+    ASSERT_TRUE(window->Model().UndoStack().IsEmpty());
+    Run(u"UndoTopicChange1");
+    EXPECT_FALSE(window->Model().ContentsModified());
+    EXPECT_EQ(Item(u"Events"_s)->parent(), Item(u"TGauge component"_s));
+    EXPECT_EQ(window->Doc()->Contents()->Items(12)->Title(), u"Events"_s);
+    EXPECT_EQ(window->Doc()->Contents()->Items(12)->Level(), 3);
+}
+
 TEST_F(ContentsPage, ClearAndDeleteParentOnlyCanBeUndone)
 {
     Click(u"Reference"_s);
