@@ -274,7 +274,15 @@ void TContentsPage::RefreshView(const TQuillmarkDoc &doc)
     m_collapsed.clear();
     FillView({}, nullptr);
     SetWindowDefinitions(doc.WindowDefinitions()->ToQStringList());
-    FillTopics();
+    // A list of every topic costs time on large projects; a hidden page gets
+    // it when it is entered, and holds none meanwhile.
+    if (isVisible()) {
+        FillTopics();
+    } else {
+        ++m_updating;
+        m_cbTopic->clear();
+        --m_updating;
+    }
 }
 
 void TContentsPage::FillView(const std::vector<TContentsNode *> &selected, TContentsNode *focused)
