@@ -2,8 +2,10 @@
 // document's entries, the edits, and flattening back into entries.
 
 #include "editor/ContentsTree.h"
+#include "EditorTestSupport.h"
 #include "QtPrinters.h"
 #include "TestHelpers.h"
+#include "editor/TopicEdits.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
 
 #include <gtest/gtest.h>
@@ -308,4 +310,62 @@ TEST_F(ContentsTree, AFailedWriteBackLeavesTheTreeWholeForTheNextOne)
     EXPECT_EQ(doc.Contents()->Items(0)->Link(), u"Quill10"_s);
     EXPECT_EQ(doc.Contents()->Items(0)->Topic(), doc.Topics()->Items(0));
     EXPECT_EQ(doc.Contents()->Items(2)->Title(), u"B"_s);
+}
+
+// The command logic's side: when pending tree edits go into the document.
+class ContentsWriteBack : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model = std::make_unique<TAppMainModel>(view);
+        view.Model = model.get();
+        model->Doc()->SetUndoStackSize(10);
+        model->SetContentsModified(true);
+        view.ContentsCommitTitle = u"From the tree"_s;
+    }
+
+    TScriptedView view;
+    std::unique_ptr<TAppMainModel> model;
+};
+
+TEST_F(ContentsWriteBack, PendingEditsGoInBeforeASnapshotAsAStepOfTheirOwn)
+{
+    PushTopicSnapshot(*model);
+    EXPECT_EQ(view.ContentsCommits, 1);
+    EXPECT_FALSE(model->ContentsModified());
+    // The write-back's own step, then the snapshot that keeps the edit.
+    ASSERT_EQ(model->UndoStack().Count(), 2);
+    TQuillmarkDocStack::TUndoCompanion companion;
+    EXPECT_EQ(model->UndoStack().Pop(companion)->Contents()->Count(), 1);
+    EXPECT_EQ(model->UndoStack().Pop(companion)->Contents()->Count(), 0);
+}
+
+TEST_F(ContentsWriteBack, EditsGoInBeforeTheViewsAreEmptied)
+{
+    model->DetachDocEvents(true);
+    EXPECT_EQ(view.ContentsCommits, 1);
+    EXPECT_EQ(view.Clears, 1);
+    EXPECT_EQ(model->Doc()->Contents()->Count(), 1);
+    model->AttachDocEvents();
+}
+
+TEST_F(ContentsWriteBack, ATreeTheDocumentHasAlreadyGivesNoUndoStep)
+{
+    view.ContentsCommitTitle.reset();
+    EXPECT_TRUE(model->CommitContentsEdits());
+    EXPECT_EQ(view.ContentsCommits, 1);
+    EXPECT_TRUE(model->UndoStack().IsEmpty());
+}
+
+TEST_F(ContentsWriteBack, AFailedWriteBackIsShownAndStaysPending)
+{
+    view.ContentsCommitError = u"no room"_s;
+    EXPECT_FALSE(model->CommitContentsEdits());
+    EXPECT_EQ(view.Errors, QStringList{u"no room"_s});
+    EXPECT_TRUE(model->ContentsModified());
+    EXPECT_TRUE(model->IsModified());
+    view.ContentsCommitError.clear();
+    EXPECT_TRUE(model->CommitContentsEdits());
+    EXPECT_FALSE(model->ContentsModified());
 }
