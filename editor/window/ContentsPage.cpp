@@ -2,7 +2,7 @@
 
 #include "editor/AppMainModel.h"
 #include "editor/TopicEdits.h"
-#include "editor/TopicList.h"
+#include "editor/window/ContentsItemPanel.h"
 #include "editor/window/DDTreeView.h"
 #include "editor/window/TopicListDelegate.h"
 #include "foundation/Exceptions.h"
@@ -11,14 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
-#include <QCompleter>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
@@ -88,43 +83,7 @@ TContentsPage::TContentsPage(QWidget *parent)
     m_tvContents->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tvContents->setUniformRowHeights(true);
 
-    m_edTitle = new QLineEdit(this);
-    m_edTitle->setObjectName(QStringLiteral("edTitle"));
-    m_cbTopic = new QComboBox(this);
-    m_cbTopic->setObjectName(QStringLiteral("cbTopic"));
-    m_cbTopic->setEditable(true);
-    m_cbTopic->setInsertPolicy(QComboBox::NoInsert);
-    m_cbTopic->setMaxVisibleItems(12);
-    m_cbTopic->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    m_cbTopic->completer()->setFilterMode(Qt::MatchContains);
-    m_cbTopic->completer()->setMaxVisibleItems(12);
-    m_cbTopic->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_cbTopic->setMinimumContentsLength(16);
-    m_cbID = new QCheckBox(QStringLiteral("ID"), this);
-    m_cbID->setObjectName(QStringLiteral("cbID"));
-    m_cbID->setAccessibleName(QStringLiteral("Topics in ID order"));
-    m_cbID->setChecked(true);
-    m_cbWindow = new QComboBox(this);
-    m_cbWindow->setObjectName(QStringLiteral("cbWindow"));
-
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("pnlContentsItem"));
-    auto *form = new QFormLayout(panel);
-    auto *titleLabel = new QLabel(QStringLiteral("Tit&le:"), panel);
-    titleLabel->setBuddy(m_edTitle);
-    auto *topicLabel = new QLabel(QStringLiteral("&Topic:"), panel);
-    topicLabel->setBuddy(m_cbTopic);
-    auto *windowLabel = new QLabel(QStringLiteral("&Window:"), panel);
-    windowLabel->setBuddy(m_cbWindow);
-    auto *topicRow = new QHBoxLayout;
-    topicRow->addWidget(m_cbTopic, 1);
-    topicRow->addWidget(m_cbID);
-    form->addRow(titleLabel, m_edTitle);
-    form->addRow(topicLabel, topicRow);
-    form->addRow(windowLabel, m_cbWindow);
-    m_edTitle->setAccessibleName(QStringLiteral("Title"));
-    m_cbTopic->setAccessibleName(QStringLiteral("Topic"));
-    m_cbWindow->setAccessibleName(QStringLiteral("Window"));
+    m_panel = new TContentsItemPanel(this);
 
     auto *left = new QVBoxLayout;
     auto *searchRow = new QHBoxLayout;
@@ -134,7 +93,7 @@ TContentsPage::TContentsPage(QWidget *parent)
     left->addWidget(m_tvContents, 1);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 3);
-    layout->addWidget(panel, 2, Qt::AlignTop);
+    layout->addWidget(m_panel, 2, Qt::AlignTop);
 
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(QStringLiteral("pmContents"));
@@ -168,10 +127,10 @@ TContentsPage::TContentsPage(QWidget *parent)
         m_tvContents, &TDDTreeView::NodeDropped, this,
         [this](QTreeWidgetItem *target, TDDTreeView::TDropPlace place) { NodeDropped(target, int(place)); });
     connect(m_edSearch, &QLineEdit::textChanged, this, &TContentsPage::SearchChanged);
-    connect(m_edTitle, &QLineEdit::textEdited, this, &TContentsPage::TitleEdited);
-    connect(m_cbTopic, &QComboBox::activated, this, &TContentsPage::TopicChosen);
-    connect(m_cbWindow, &QComboBox::activated, this, &TContentsPage::WindowChosen);
-    connect(m_cbID, &QCheckBox::toggled, this, &TContentsPage::FillTopics);
+    connect(m_panel, &TContentsItemPanel::TitleEdited, this, &TContentsPage::TitleEdited);
+    connect(m_panel, &TContentsItemPanel::TopicChosen, this, &TContentsPage::TopicChosen);
+    connect(m_panel, &TContentsItemPanel::WindowChosen, this, &TContentsPage::WindowChosen);
+    connect(m_panel, &TContentsItemPanel::TopicOrderChanged, this, [this] { m_panel->FillTopics(Doc()); });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_canPaste.reset(); });
     SetWindowDefinitions({});
 }
@@ -276,13 +235,7 @@ void TContentsPage::RefreshView(const TQuillmarkDoc &doc)
     SetWindowDefinitions(doc.WindowDefinitions()->ToQStringList());
     // A list of every topic costs time on large projects; a hidden page gets
     // it when it is entered, and holds none meanwhile.
-    if (isVisible()) {
-        FillTopics();
-    } else {
-        ++m_updating;
-        m_cbTopic->clear();
-        --m_updating;
-    }
+    m_panel->FillTopics(isVisible() ? Doc() : nullptr);
 }
 
 void TContentsPage::FillView(const std::vector<TContentsNode *> &selected, TContentsNode *focused)
@@ -366,33 +319,12 @@ void TContentsPage::UpdateFonts()
 
 void TContentsPage::SetWindowDefinitions(const QStringList &definitions)
 {
-    m_windowList = QStringList{QString()} + definitions;
-    ++m_updating;
-    m_cbWindow->clear();
-    m_cbWindow->addItems(m_windowList);
-    --m_updating;
-}
-
-void TContentsPage::FillTopics()
-{
-    const TQuillmarkDoc *doc = Doc();
-    ++m_updating;
-    const QVariant chosen = m_cbTopic->currentData();
-    m_cbTopic->clear();
-    if (doc) {
-        const std::vector<TQMTopic *> topics = SortedTopicList(
-            *doc->Topics(), m_cbID->isChecked() ? TTopicSortMode::ByID : TTopicSortMode::ByTitle);
-        for (TQMTopic *topic : topics)
-            m_cbTopic->addItem(QuillmarkDocStrings::TopicListLine().arg(topic->Title()).arg(topic->TopicID()),
-                               QVariant::fromValue(reinterpret_cast<quintptr>(topic)));
-    }
-    m_cbTopic->setCurrentIndex(chosen.isValid() ? m_cbTopic->findData(chosen) : -1);
-    --m_updating;
+    m_panel->SetWindowDefinitions(definitions);
 }
 
 void TContentsPage::Entered()
 {
-    FillTopics();
+    m_panel->FillTopics(Doc());
 }
 
 // ---------------------------------------------------------------- write-back
@@ -456,30 +388,18 @@ void TContentsPage::SelectionChanged()
     if (m_updating)
         return;
     ++m_updating;
-    m_cbWindow->setCurrentIndex(0);
+    // The first selected entry with a link gives the topic and the window.
     const TQMTopic *topic = nullptr;
-    bool linked = false;
+    QString window;
     for (const TContentsNode *node : SelectedNodes()) {
-        if (!node->Item || node->Item->Link().isEmpty())
-            continue;
-        linked = true;
-        topic = node->Item->Topic();
-        const QString &window = node->Item->WindowName();
-        for (int i = 1; i < m_windowList.size(); ++i) {
-            if (m_windowList.at(i).section(QLatin1Char('='), 0, 0) == window) {
-                m_cbWindow->setCurrentIndex(i);
-                break;
-            }
+        if (node->Item && !node->Item->Link().isEmpty()) {
+            topic = node->Item->Topic();
+            window = node->Item->WindowName();
+            break;
         }
-        break;
     }
     const TContentsNode *focused = FocusedNode();
-    m_edTitle->setText(focused ? focused->Text : QString());
-    const int entry =
-        linked && topic ? m_cbTopic->findData(QVariant::fromValue(reinterpret_cast<quintptr>(topic))) : -1;
-    m_cbTopic->setCurrentIndex(entry);
-    if (entry < 0)
-        m_cbTopic->setEditText(QString());
+    m_panel->Show(focused ? focused->Text : QString(), topic, window);
     if (focused && focused->Item && Doc())
         Doc()->SetContentIndex(focused->Item->Index());
     --m_updating;
@@ -499,24 +419,18 @@ void TContentsPage::TitleEdited(const QString &text)
     SetModified();
 }
 
-void TContentsPage::TopicChosen(int index)
+void TContentsPage::TopicChosen(TQMTopic *topic)
 {
-    if (m_updating)
-        return;
-    auto *topic = reinterpret_cast<TQMTopic *>(m_cbTopic->itemData(index).value<quintptr>());
     for (TContentsNode *node : SelectedNodes()) {
         if (node->Item)
-            node->Item->SetTopic(index >= 0 ? topic : nullptr);
+            node->Item->SetTopic(topic);
     }
     UpdateFonts();
     SetModified();
 }
 
-void TContentsPage::WindowChosen(int index)
+void TContentsPage::WindowChosen(const QString &name)
 {
-    if (m_updating || index < 0)
-        return;
-    const QString name = index == 0 ? QString() : m_windowList.value(index).section(QLatin1Char('='), 0, 0);
     for (TContentsNode *node : SelectedNodes()) {
         if (node->Item)
             node->Item->SetWindowName(name);
@@ -545,7 +459,7 @@ void TContentsPage::ItemRenamed(QTreeWidgetItem *item)
         return;
     node->Text = item->text(0);
     if (node == FocusedNode())
-        m_edTitle->setText(node->Text);
+        m_panel->ShowTitle(node->Text);
     SetModified();
 }
 

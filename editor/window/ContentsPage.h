@@ -18,13 +18,13 @@
 #include <vector>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QMenu;
 class QTreeWidgetItem;
 class IAppMainView;
 class TAppMainModel;
+class TContentsItemPanel;
+class TQMTopic;
 class TQuillmarkDoc;
 
 class TContentsPage : public QWidget
@@ -40,16 +40,10 @@ public:
 
     TDDTreeView *tvContents() const { return m_tvContents; }
     QLineEdit *edSearch() const { return m_edSearch; }
-    QLineEdit *edTitle() const { return m_edTitle; }
-    QComboBox *cbTopic() const { return m_cbTopic; }
-    QCheckBox *cbID() const { return m_cbID; }
-    QComboBox *cbWindow() const { return m_cbWindow; }
+    TContentsItemPanel *ItemPanel() const { return m_panel; }
     QMenu *ContextMenu() const { return m_contextMenu; }
     const TContentsTree &Tree() const { return m_tree; }
     QAction *Action(const QString &name) const;
-    // The window names a contents entry may open in: an empty entry, then
-    // the document's window definitions.
-    const QStringList &WindowList() const { return m_windowList; }
 
     void ClearView();
     // Rebuilds the tree from the document's contents; edits not written
@@ -106,10 +100,9 @@ private:
     void TreeEdited(const std::vector<TContentsNode *> &selected, TContentsNode *focused);
     void SetModified();
     void SelectionChanged();
-    void FillTopics();
     void TitleEdited(const QString &text);
-    void TopicChosen(int index);
-    void WindowChosen(int index);
+    void TopicChosen(TQMTopic *topic);
+    void WindowChosen(const QString &name);
     void SearchChanged(const QString &text);
     void NodeDropped(QTreeWidgetItem *target, int place);
     void ItemRenamed(QTreeWidgetItem *item);
@@ -120,15 +113,11 @@ private:
     TContentsTree m_tree;
     QHash<const TContentsNode *, QTreeWidgetItem *> m_items;
     QSet<const TContentsNode *> m_collapsed;
-    QStringList m_windowList;
     int m_updating = 0;
     mutable std::optional<bool> m_canPaste;
 
     QLineEdit *m_edSearch;
     TDDTreeView *m_tvContents;
-    QLineEdit *m_edTitle;
-    QComboBox *m_cbTopic;
-    QCheckBox *m_cbID;
-    QComboBox *m_cbWindow;
+    TContentsItemPanel *m_panel;
     QMenu *m_contextMenu;
 };

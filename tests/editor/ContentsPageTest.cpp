@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 #include "QtPrinters.h"
 
+#include "editor/window/ContentsItemPanel.h"
 #include "editor/window/ContentsPage.h"
 #include "editor/window/DDTreeView.h"
 #include "editor/window/QuillmarkAppMain.h"
@@ -228,9 +229,9 @@ TEST_F(ContentsPage, DraggingSeveralNodesDropsThemWhereTheMouseIs)
 TEST_F(ContentsPage, TreeEditsSurviveAPasteAndAnUndo)
 {
     Click(u"Getting Started"_s);
-    page->edTitle()->setFocus();
-    page->edTitle()->selectAll();
-    QTest::keyClicks(page->edTitle(), u"First Steps"_s);
+    page->ItemPanel()->edTitle()->setFocus();
+    page->ItemPanel()->edTitle()->selectAll();
+    QTest::keyClicks(page->ItemPanel()->edTitle(), u"First Steps"_s);
     EXPECT_NE(Item(u"First Steps"_s), nullptr);
     EXPECT_EQ(window->Doc()->Contents()->Items(2)->Title(), u"Getting Started"_s);
 
@@ -349,27 +350,27 @@ TEST_F(ContentsPage, TheSidePanelShowsAndSetsTopicAndWindow)
     doc.WindowDefinitions()->Add(u"side=\"Side\",(0,0,50,50)"_s);
     window->PageControl()->setCurrentWidget(window->TopicsPage());
     window->PageControl()->setCurrentWidget(page);
-    ASSERT_EQ(page->cbWindow()->count(), 3);
+    ASSERT_EQ(page->ItemPanel()->cbWindow()->count(), 3);
 
     Click(u"Introduction"_s);
-    EXPECT_EQ(page->edTitle()->text(), u"Introduction"_s);
-    EXPECT_EQ(page->cbTopic()->currentText(), u"Gauges Library (10)"_s);
-    EXPECT_EQ(page->cbWindow()->currentIndex(), 0);
+    EXPECT_EQ(page->ItemPanel()->edTitle()->text(), u"Introduction"_s);
+    EXPECT_EQ(page->ItemPanel()->cbTopic()->currentText(), u"Gauges Library (10)"_s);
+    EXPECT_EQ(page->ItemPanel()->cbWindow()->currentIndex(), 0);
     EXPECT_EQ(doc.ContentIndex(), 1);
 
-    const int gettingStarted = page->cbTopic()->findText(u"Getting Started (20)"_s);
+    const int gettingStarted = page->ItemPanel()->cbTopic()->findText(u"Getting Started (20)"_s);
     ASSERT_GE(gettingStarted, 0);
-    page->cbTopic()->setCurrentIndex(gettingStarted);
-    emit page->cbTopic()->activated(gettingStarted);
-    page->cbWindow()->setCurrentIndex(2);
-    emit page->cbWindow()->activated(2);
+    page->ItemPanel()->cbTopic()->setCurrentIndex(gettingStarted);
+    emit page->ItemPanel()->cbTopic()->activated(gettingStarted);
+    page->ItemPanel()->cbWindow()->setCurrentIndex(2);
+    emit page->ItemPanel()->cbWindow()->activated(2);
     EXPECT_EQ(doc.Contents()->Items(1)->Link(), u"Quill20>side"_s);
 
     // Title order when "ID" is off.
-    page->cbID()->setChecked(false);
+    page->ItemPanel()->cbID()->setChecked(false);
     QStringList entries;
-    for (int i = 0; i < page->cbTopic()->count(); ++i)
-        entries << page->cbTopic()->itemText(i);
+    for (int i = 0; i < page->ItemPanel()->cbTopic()->count(); ++i)
+        entries << page->ItemPanel()->cbTopic()->itemText(i);
     QStringList sorted = entries;
     sorted.sort(Qt::CaseInsensitive);
     EXPECT_EQ(entries, sorted);
