@@ -39,6 +39,19 @@ private:
     IAppMainView &m_view;
 };
 
+bool SameContents(const TQMContentsItems &a, const TQMContentsItems &b)
+{
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 0; i < a.Count(); ++i) {
+        const TQMContentsItem &x = *a.Items(i);
+        const TQMContentsItem &y = *b.Items(i);
+        if (x.Level() != y.Level() || x.Title() != y.Title() || x.Link() != y.Link())
+            return false;
+    }
+    return true;
+}
+
 QString DirectoryOf(const QString &fileName)
 {
     return QFileInfo(fileName).absolutePath();
@@ -214,6 +227,9 @@ void TAppMainModel::DetachDocEvents(bool clearViews)
 {
     if (m_detached)
         return;
+    // Emptying the views would throw the tree's edits away.
+    if (clearViews)
+        CommitContentsEdits();
     m_detached = true;
     TQuillmarkDoc &doc = *m_doc;
     m_handlers.OnChange = std::exchange(doc.OnChange, nullptr);
@@ -274,7 +290,45 @@ void TAppMainModel::CommitPendingEdits()
     if (m_view.TopicTextModified())
         m_view.CommitTopicText();
     if (m_contentsModified)
+        WriteBackContents();
+}
+
+void TAppMainModel::WriteBackContents()
+{
+    if (m_writingBackContents)
+        return;
+    m_writingBackContents = true;
+    struct TDone
+    {
+        bool &flag;
+        ~TDone() { flag = false; }
+    } done{m_writingBackContents};
+    std::unique_ptr<TQuillmarkDoc> before = m_doc->UndoStackSize() > 0 ? m_doc->Clone() : nullptr;
+    try {
         m_view.CommitContents();
+    } catch (...) {
+        // Whatever the document took of the tree can be taken back.
+        if (before)
+            m_undoStack.Push(std::move(before));
+        throw;
+    }
+    // A tree whose edits reached the document already (Clear, Delete Parent
+    // Only) gives no step that undoes nothing.
+    if (before && !SameContents(*before->Contents(), *m_doc->Contents()))
+        m_undoStack.Push(std::move(before));
+}
+
+bool TAppMainModel::CommitContentsEdits()
+{
+    if (!m_contentsModified)
+        return true;
+    try {
+        WriteBackContents();
+    } catch (const Exception &error) {
+        m_view.ShowError(error.Message());
+        return false;
+    }
+    return !m_contentsModified;
 }
 
 // ---------------------------------------------------------------- commands

@@ -56,7 +56,8 @@ public:
     // TopicTextModified holds).
     virtual void CommitTopicText() = 0;
     // Writes the contents tree into the document (only called while
-    // ContentsModified holds); clears ContentsModified on success.
+    // ContentsModified holds); clears ContentsModified on success. A failure
+    // raises and leaves the tree's edits and ContentsModified in place.
     virtual void CommitContents() = 0;
 };
 
@@ -133,8 +134,15 @@ public:
     bool DocEventsDetached() const { return m_detached; }
     // Every view from the document in one pass, then the caption.
     void RefreshViews();
-    // The topic editor and the contents tree into the document.
+    // The topic editor and the contents tree into the document; raises what
+    // the write-back raises.
     void CommitPendingEdits();
+    // Edits made only in the contents tree go into the document, as an undo
+    // step of their own, before anything could drop them: an undo snapshot,
+    // the views emptied for a bulk change, the preferences dialog. A failed
+    // write-back is shown and keeps ContentsModified set. Returns whether
+    // nothing is left to write.
+    bool CommitContentsEdits();
 
     // ---- commands; each shows its own errors and returns whether it succeeded
 
@@ -177,6 +185,7 @@ private:
     void SetWatch(bool active, const QString &directory);
     void SetProjectFileName(const QString &fileName);
     void RecordProjectFile();
+    void WriteBackContents();
 
     // Handlers remembered while detached.
     struct TDocHandlers
@@ -204,6 +213,7 @@ private:
     qint64 m_recordedFileTime = -1;
     qint64 m_recordedFileSize = -1;
     bool m_contentsModified = false;
+    bool m_writingBackContents = false;
     bool m_toDosModified = false;
     bool m_saveCancelled = false;
     bool m_watchActive = false;

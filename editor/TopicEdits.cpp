@@ -74,6 +74,8 @@ void WriteBackTopicText(const TTopicEditTargets &targets, TRichTextBuffer &edito
 
 void PushTopicSnapshot(TAppMainModel &model)
 {
+    // The tree's edits belong to the state the snapshot keeps.
+    model.CommitContentsEdits();
     if (model.Doc()->UndoStackSize() > 0)
         model.UndoStack().Push(model.Doc()->Snapshot());
 }

@@ -47,7 +47,7 @@ void CutToProtectedPart(TRichTextBuffer &buffer, const QString &protectKeyword, 
 void WriteBackTopicText(const TTopicEditTargets &targets, TRichTextBuffer &editor, TRichTextBuffer &scratch);
 
 // A snapshot of the document on the undo stack, when the document keeps
-// undo steps.
+// undo steps; edits pending in the contents tree are written back first.
 void PushTopicSnapshot(TAppMainModel &model);
 
 // Pops the newest snapshot and assigns it to the document with the events

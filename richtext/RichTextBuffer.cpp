@@ -449,6 +449,31 @@ void TRichTextBuffer::SetSelStyle(TFontStyles style)
     SetSelAttributes(a, TTextAttribute::Style);
 }
 
+void TRichTextBuffer::SetSelStyleFlag(TFont::TFontStyle style, bool on)
+{
+    ModifyChars([style, on](QTextCharFormat &format) {
+        switch (style) {
+        case fsBold:
+            format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+            break;
+        case fsItalic:
+            format.setFontItalic(on);
+            break;
+        case fsUnderline:
+            if (!on) {
+                format.setUnderlineStyle(QTextCharFormat::NoUnderline);
+                format.clearProperty(PropDoubleUnderline);
+            } else if (format.underlineStyle() == QTextCharFormat::NoUnderline) {
+                format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+            }
+            break;
+        case fsStrikeOut:
+            format.setFontStrikeOut(on);
+            break;
+        }
+    });
+}
+
 void TRichTextBuffer::SetSelProtected(bool value)
 {
     TTextAttributes a;

@@ -148,6 +148,9 @@ public:
     void SetSelFontName(const QString &name);
     void SetSelSize(double points);
     void SetSelStyle(TFontStyles style);
+    // Switches one style on or off for every selected character, leaving
+    // the characters' other styles as they are.
+    void SetSelStyleFlag(TFont::TFontStyle style, bool on);
     void SetSelProtected(bool value);
 
     // Of the paragraph the selection starts in; setting changes every

@@ -47,6 +47,9 @@ TRichTextView::TRichTextView(QWidget *parent)
     // the same on every machine instead of the desktop's.
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);
+    // Every property is the control's own: a window font (bold, say) must
+    // not reach the text through the properties left unset.
+    font.setResolveMask(QFont::AllPropertiesResolved);
     setFont(font);
     document()->setDefaultFont(font);
     m_buffer = std::make_unique<TRichTextBuffer>(document());

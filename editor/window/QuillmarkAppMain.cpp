@@ -6,11 +6,13 @@
 #include "editor/window/AboutBox.h"
 #include "editor/window/ContentsPage.h"
 #include "editor/window/CopyClassTextsDialog.h"
+#include "editor/window/FormatBar.h"
 #include "editor/window/NewMemberDialog.h"
 #include "editor/window/SearchCommands.h"
 #include "editor/window/ToDoPage.h"
 #include "editor/window/TopicsPage.h"
 #include "editor/window/WizardsPage.h"
+#include "foundation/Exceptions.h"
 #include "inspector/PvItemListEditor.h"
 #include "prefs/PrefsDialog.h"
 
@@ -272,6 +274,17 @@ TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, b
     CreateMenus();
     CreateToolBars();
     CreatePages();
+    m_formatControls =
+        new TFormatBar(this, m_formatBar, Action(QStringLiteral("Back1")), m_cbTextMacros, m_topicsPage);
+    connect(Action(QStringLiteral("ApplyTextMacro1")), &QAction::triggered, this, [this] {
+        try {
+            m_formatControls->ApplyMacro(*Doc());
+        } catch (const Exception &error) {
+            ShowError(error.Message());
+        }
+        UpdateActions();
+    });
+    connect(m_cbTextMacros, &QComboBox::activated, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
     // The one-panel status line shows the long part of each hint.
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->setSizeGripEnabled(true);
@@ -445,13 +458,12 @@ void TfrmQuillmarkAppMain::CreateToolBars()
     m_cbTextMacros->setStatusTip(m_cbTextMacros->toolTip());
     m_cbTextMacros->setMinimumContentsLength(18);
     m_cbTextMacros->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    // It chooses what Apply applies; both join the topic editor together.
-    m_cbTextMacros->setEnabled(false);
+    // Choosing an entry applies nothing by itself: Apply does.
     m_toolBar->addWidget(m_cbTextMacros);
     m_toolBar->addAction(Action(QStringLiteral("ApplyTextMacro1")));
 
     // The format bar: character and paragraph formats of the topic text
-    // join Back and Forward here.
+    // before Back and Forward.
     addToolBarBreak();
     m_formatBar = addToolBar(QStringLiteral("Format Bar"));
     m_formatBar->setObjectName(QStringLiteral("FormatBar1"));
@@ -482,12 +494,19 @@ void TfrmQuillmarkAppMain::CreatePages()
     m_pageControl->setCurrentIndex(0);
     setCentralWidget(m_pageControl);
     m_topicsPage->SetModel(m_model.get(), this);
+    m_contentsPage->SetModel(m_model.get(), this);
     connect(m_topicsPage, &TTopicsPage::StateChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
     connect(m_topicsPage, &TTopicsPage::ToDosEdited, this,
             [this] { m_toDoPage->RefreshToDos(m_model->ToDoList(), Doc()); });
+    connect(m_contentsPage, &TContentsPage::StateChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
+    connect(m_pageControl, &QTabWidget::currentChanged, this, [this] {
+        if (m_pageControl->currentWidget() == m_contentsPage)
+            m_contentsPage->Entered();
+    });
     connect(m_pageControl, &QTabWidget::currentChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
     connect(qApp, &QApplication::focusChanged, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
     ConnectTopicActions();
+    ConnectContentsActions();
     m_searchCommands = new TSearchCommands(*m_model, *this, *m_topicsPage, *this);
     connect(m_searchCommands, &TSearchCommands::StateChanged, this,
             &TfrmQuillmarkAppMain::ScheduleUpdateActions);
@@ -558,6 +577,29 @@ void TfrmQuillmarkAppMain::ConnectTopicActions()
     onText(u"EditUndo1", &QLineEdit::undo, &QTextEdit::undo);
 }
 
+void TfrmQuillmarkAppMain::ConnectContentsActions()
+{
+    TContentsPage *page = m_contentsPage;
+    const auto on = [this, page](const char16_t *name, auto &&run) {
+        connect(Action(Text(name)), &QAction::triggered, this, [this, page, run] {
+            if (m_pageControl->currentWidget() == page)
+                run();
+            UpdateActions();
+        });
+    };
+    on(u"InsertTOCItem1", [page] { page->InsertItemExecute(); });
+    on(u"DeleteTOCItems1", [page] { page->DeleteItemsExecute(); });
+    on(u"CopyTOCItems1", [page] { page->CopyItemsExecute(); });
+    // Pasting entries is the same command as pasting topics: the clipboard
+    // says what it holds.
+    on(u"PasteTOC1", [this, page] {
+        if (page->CanPaste())
+            m_topicsPage->PasteClipboardExecute();
+    });
+    for (QAction *action : page->actions())
+        connect(action, &QAction::triggered, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
+}
+
 void TfrmQuillmarkAppMain::AttachDocumentHandlers()
 {
     TQuillmarkDoc &doc = *Doc();
@@ -578,12 +620,23 @@ void TfrmQuillmarkAppMain::AttachDocumentHandlers()
         m_topicsPage->TopicDeleted(topic);
         ScheduleUpdateActions();
     };
-    doc.OnContentsChange = [this](TObject *, TQMContentsItem *) { ScheduleUpdateActions(); };
+    doc.OnContentsChange = [this](TObject *, TQMContentsItem *item) {
+        m_contentsPage->ContentsChanged(item);
+        ScheduleUpdateActions();
+    };
     doc.OnAddContents = [this](TObject *, TQMContentsItem *) { ScheduleUpdateActions(); };
-    doc.OnDeleteContents = [this](TObject *, TQMContentsItem *) { ScheduleUpdateActions(); };
-    doc.OnMacroChange = [this](TObject *, TQMTextMacro *) { ScheduleUpdateActions(); };
-    doc.OnAddMacro = [this](TObject *, TQMTextMacro *) { ScheduleUpdateActions(); };
-    doc.OnDeleteMacro = [this](TObject *, TQMTextMacro *) { ScheduleUpdateActions(); };
+    doc.OnDeleteContents = [this](TObject *, TQMContentsItem *item) {
+        m_contentsPage->ContentsDeleted(item);
+        ScheduleUpdateActions();
+    };
+    // The box keeps the chosen macro by its name through every change.
+    const auto macrosChanged = [this](TObject *, TQMTextMacro *) {
+        RefillTextMacros();
+        ScheduleUpdateActions();
+    };
+    doc.OnMacroChange = macrosChanged;
+    doc.OnAddMacro = macrosChanged;
+    doc.OnDeleteMacro = macrosChanged;
     // These four stay attached through every bulk change.
     doc.OnRecentFilesChange = [this](TObject *) { RebuildRecentMenu(); };
     doc.OnFontChange = [this](TObject *) { ApplyDocumentFont(); };
@@ -637,16 +690,29 @@ void TfrmQuillmarkAppMain::UpdateTopicActions()
     set(u"LastTopic1", topics && page->CanGoLater());
     set(u"Back1", page->History().CanBack());
     set(u"Forward1", page->History().CanForward());
-    // Typed text not yet written back is a step Undo Topic Change takes back
-    // too: it writes the text first, then undoes that.
+    // Typed text and contents tree edits not yet written back are a step
+    // Undo Topic Change takes back too: it writes them first, then undoes that.
     set(u"UndoTopicChange1",
-        !m_model->UndoStack().IsEmpty() || (page->TopicTextModified() && Doc()->UndoStackSize() > 0));
+        !m_model->UndoStack().IsEmpty() ||
+            ((page->TopicTextModified() || m_model->ContentsModified()) && Doc()->UndoStackSize() > 0));
     m_searchCommands->UpdateActions(topics);
     set(u"SortAscending1", page->CanSortLines());
     set(u"SortDescending1", page->CanSortLines());
     for (const char16_t *name : {u"CopyTopic1", u"PasteTopics1", u"CopyTopics1", u"NextTopic1",
                                  u"PreviousTopic1", u"InsertTopic1", u"DeleteTopics1"})
         Action(Text(name))->setVisible(topics);
+    m_formatControls->UpdateActions(topics);
+    const bool contents = m_pageControl->currentWidget() == m_contentsPage;
+    m_contentsPage->UpdateActions(contents);
+    const bool contentsSelected = contents && m_contentsPage->HasSelection();
+    // Inserting needs no selection, so an empty table of contents gets its
+    // first entry this way.
+    set(u"InsertTOCItem1", contents);
+    set(u"DeleteTOCItems1", contentsSelected);
+    set(u"CopyTOCItems1", contentsSelected);
+    set(u"PasteTOC1", contents && m_contentsPage->CanPaste());
+    for (const char16_t *name : {u"InsertTOCItem1", u"DeleteTOCItems1"})
+        Action(Text(name))->setVisible(!topics);
     const bool wizards = m_pageControl->currentWidget() == m_wizardsPage;
     Action(QStringLiteral("SortAscending1"))->setVisible(!wizards);
     Action(QStringLiteral("SortDescending1"))->setVisible(!wizards);
@@ -680,18 +746,7 @@ void TfrmQuillmarkAppMain::RefreshViews()
 
 void TfrmQuillmarkAppMain::RefillTextMacros()
 {
-    const int previous = m_cbTextMacros->currentIndex();
-    QStringList names;
-    const TQMTextMacros &macros = *Doc()->TextMacros();
-    for (int i = 0; i < macros.Count(); ++i)
-        names << macros.Items(i)->Name();
-    names.sort(Qt::CaseInsensitive);
-    m_cbTextMacros->clear();
-    m_cbTextMacros->addItems(names);
-    if (previous >= 0 && previous < m_cbTextMacros->count())
-        m_cbTextMacros->setCurrentIndex(previous);
-    else if (m_cbTextMacros->count() > 0)
-        m_cbTextMacros->setCurrentIndex(0);
+    m_formatControls->RefillMacros(*Doc());
 }
 
 void TfrmQuillmarkAppMain::ShowNoTopic()
@@ -901,6 +956,9 @@ void TfrmQuillmarkAppMain::CompileHelpExecute()
 
 void TfrmQuillmarkAppMain::EditPreferencesExecute()
 {
+    // The dialog's changes are an undo step; the tree's edits come before.
+    if (!m_model->CommitContentsEdits())
+        return;
     TfrmPrefs dialog(this);
     dialog.OnHelp = [this] { ShowHelp(EditorStrings::ManualContentsPage()); };
     dialog.ReadFromDocument(*Doc());
@@ -917,6 +975,7 @@ void TfrmQuillmarkAppMain::EditPreferencesExecute()
     if (dialog.IsDefault())
         m_model->DefaultOptions()->Assign(dialog.WorkingOptions());
     m_topicsPage->DiscardStatusFonts();
+    m_contentsPage->UpdateFonts();
     UpdateActions();
 }
 

@@ -21,6 +21,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TContentsPage;
+class TFormatBar;
 class TProjectWatch;
 class TSearchCommands;
 class TfrmPrefs;
@@ -96,6 +97,7 @@ public:
     TToDoPage *ToDoPage() const { return m_toDoPage; }
     QComboBox *cbTextMacros() const { return m_cbTextMacros; }
     TSearchCommands *SearchCommands() const { return m_searchCommands; }
+    TFormatBar *FormatControls() const { return m_formatControls; }
 
     // ---- IAppMainView
     TQuerySaveAnswer AskYesNoCancel(const QString &message) override;
@@ -122,6 +124,7 @@ private:
     void CreateToolBars();
     void CreatePages();
     void ConnectTopicActions();
+    void ConnectContentsActions();
     void UpdateTopicActions();
     void AttachDocumentHandlers();
     void ScheduleUpdateActions();
@@ -155,6 +158,7 @@ private:
     QToolBar *m_toolBar = nullptr;
     QToolBar *m_formatBar = nullptr;
     QComboBox *m_cbTextMacros = nullptr;
+    TFormatBar *m_formatControls = nullptr;
     QTabWidget *m_pageControl = nullptr;
     TTopicsPage *m_topicsPage = nullptr;
     TContentsPage *m_contentsPage = nullptr;

@@ -742,6 +742,15 @@ void TTopicsPage::PasteTopicsExecute()
     m_canPasteTopics.reset();
     if (!doc || !CanPasteTopics())
         return;
+    PasteClipboardExecute();
+}
+
+void TTopicsPage::PasteClipboardExecute()
+{
+    TQuillmarkDoc *doc = Doc();
+    m_canPasteTopics.reset();
+    if (!doc)
+        return;
     CommitIfModified();
     PushTopicSnapshot(*m_model);
     m_targets = {};
@@ -846,6 +855,8 @@ void TTopicsPage::UndoTopicChangeExecute()
     if (!m_model)
         return;
     CommitIfModified();
+    // Edits pending in the contents tree become the step to undo.
+    m_model->CommitContentsEdits();
     if (m_model->UndoStack().IsEmpty())
         return;
     m_view->SetBusy(true);

@@ -107,6 +107,9 @@ public:
     void CopyTopicExecute();
     void CopyTopicsExecute();
     void PasteTopicsExecute();
+    // Pastes whatever the clipboard holds (topics or contents entries) as
+    // one undo step, and rebuilds the views.
+    void PasteClipboardExecute();
     void FirstTopicExecute();
     void PreviousTopicExecute();
     void NextTopicExecute();

@@ -5,6 +5,7 @@
 // scratch folder.
 
 #include "editor/AppMainModel.h"
+#include "foundation/Exceptions.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <optional>
 
 class TScriptedView : public IAppMainView
 {
@@ -63,9 +65,18 @@ public:
     void CommitContents() override
     {
         ++ContentsCommits;
+        if (!ContentsCommitError.isEmpty())
+            throw Exception(ContentsCommitError);
+        // What the tree held goes into the document.
+        if (Model && ContentsCommitTitle)
+            Model->Doc()->Contents()->Add()->SetTitle(*ContentsCommitTitle);
         if (Model)
             Model->SetContentsModified(false);
     }
+    // The next write-backs raise this message when it is set.
+    QString ContentsCommitError;
+    // A write-back adds an entry of this title, as a tree with a new entry would.
+    std::optional<QString> ContentsCommitTitle;
 
 private:
     QString NextFileName()
