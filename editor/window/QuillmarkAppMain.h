@@ -21,6 +21,8 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TContentsPage;
+class TLinkCommands;
+class TLinkDialogs;
 class TProjectWatch;
 class TfrmPrefs;
 class TToDoPage;
@@ -94,6 +96,10 @@ public:
     TWizardsPage *WizardsPage() const { return m_wizardsPage; }
     TToDoPage *ToDoPage() const { return m_toDoPage; }
     QComboBox *cbTextMacros() const { return m_cbTextMacros; }
+    // Link, Fix Delphi Links, Copy Links to See Also and Define Links, with
+    // the dialogs they show.
+    TLinkCommands &LinkCommands() { return *m_linkCommands; }
+    TLinkDialogs &LinkDialogs() { return *m_linkDialogs; }
 
     // ---- IAppMainView
     TQuerySaveAnswer AskYesNoCancel(const QString &message) override;
@@ -119,6 +125,7 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void CreatePages();
+    void CreateLinkCommands();
     void ConnectTopicActions();
     void UpdateTopicActions();
     void AttachDocumentHandlers();
@@ -158,4 +165,6 @@ private:
     TContentsPage *m_contentsPage = nullptr;
     TWizardsPage *m_wizardsPage = nullptr;
     TToDoPage *m_toDoPage = nullptr;
+    std::unique_ptr<TLinkDialogs> m_linkDialogs;
+    std::unique_ptr<TLinkCommands> m_linkCommands;
 };

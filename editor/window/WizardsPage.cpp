@@ -1,6 +1,7 @@
 #include "editor/window/WizardsPage.h"
 
 #include "editor/AppMainModel.h"
+#include "editor/window/FixDelphiLinksTab.h"
 #include "editor/window/MoveTopicsTab.h"
 #include "editor/window/SortTopicTextTab.h"
 #include "wizards/MoveTopics.h"
@@ -185,6 +186,8 @@ TWizardsPage::TWizardsPage(QWidget *parent)
     m_moveTab = new TMoveTopicsTab(m_pcWizards);
     m_pcWizards->addTab(m_sortTab, QStringLiteral("Sort Topic Text"));
     m_pcWizards->addTab(m_moveTab, QStringLiteral("Move Topics"));
+    m_fixDelphiLinksTab = new TFixDelphiLinksTab(m_pcWizards);
+    m_pcWizards->addTab(m_fixDelphiLinksTab, QStringLiteral("Fix Delphi Links"));
     rightLayout->addWidget(m_pcWizards, 1);
     m_actRunWizard = new QAction(QStringLiteral("&Run"), this);
     m_actRunWizard->setObjectName(QStringLiteral("actRunWizard"));

@@ -26,6 +26,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class TAppMainModel;
+class TFixDelphiLinksTab;
 class TMoveTopicsTab;
 class TQuillmarkDoc;
 class TSortTopicTextTab;
@@ -72,6 +73,7 @@ public:
     QProgressBar *pgWiz() const { return m_pgWiz; }
     TSortTopicTextTab *SortTopicTextTab() const { return m_sortTab; }
     TMoveTopicsTab *MoveTopicsTab() const { return m_moveTab; }
+    TFixDelphiLinksTab *FixDelphiLinksTab() const { return m_fixDelphiLinksTab; }
 
     // The answers tests give instead of the dialogs; empty handlers show
     // the dialogs.
@@ -124,6 +126,7 @@ private:
     QTabWidget *m_pcWizards;
     TSortTopicTextTab *m_sortTab;
     TMoveTopicsTab *m_moveTab;
+    TFixDelphiLinksTab *m_fixDelphiLinksTab;
     QAction *m_actRunWizard;
     QPushButton *m_btnRun;
     QPushButton *m_btnCancel;

@@ -4,6 +4,7 @@
 
 #include "EditorTestSupport.h"
 
+#include "editor/window/FixDelphiLinksTab.h"
 #include "editor/window/MoveTopicsTab.h"
 #include "editor/window/QuillmarkAppMain.h"
 #include "editor/window/SortTopicTextTab.h"
@@ -234,7 +235,8 @@ TEST_F(WizardsPage, WizardsMenuShowsThePageAtTheWizardsTab)
     EXPECT_EQ(page->pcWizards()->currentWidget(), page->SortTopicTextTab());
     // The wizards whose tabs are not there yet cannot be chosen.
     EXPECT_FALSE(window->Action(u"WizardClassHierarchy1"_s)->isEnabled());
-    EXPECT_FALSE(window->Action(u"WizardFixDelphiLinks1"_s)->isEnabled());
+    window->Action(u"WizardFixDelphiLinks1"_s)->trigger();
+    EXPECT_EQ(page->pcWizards()->currentWidget(), page->FixDelphiLinksTab());
 }
 
 } // namespace
