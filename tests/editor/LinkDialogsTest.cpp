@@ -397,3 +397,28 @@ TEST_F(DefineLinks, CancelLeavesTheDefinitionsAsTheyWere)
     EXPECT_FALSE(window->LinkCommands().DefineLinks(links));
     EXPECT_EQ(u"12a"_s, links.Items(1)->Topic());
 }
+
+TEST_F(DefineLinks, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QM_SCREENSHOT_DIR not set";
+    window->LinkDialogs().OnShowDefLinks = [&folder](TfrmDefLinks &dialog) {
+        dialog.lbLinks()->item(1)->setSelected(true);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath(u"define-links.png"_s)));
+        dialog.reject();
+    };
+    window->LinkCommands().DefineLinks(links);
+    Show(20);
+    Select(u"TGauge"_s);
+    window->LinkDialogs().OnShowEditLink = [&folder](TfrmEditLink &dialog) {
+        dialog.Frame()->rgLink->button(LinkKindIndex(ltDelphiProperty))->click();
+        QTest::keyClicks(dialog.Frame()->eTopicTitle, u"TGauge"_s);
+        QTest::keyClicks(dialog.Frame()->eDelphiPME, u"Value"_s);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath(u"edit-link.png"_s)));
+        dialog.reject();
+    };
+    Run(u"EditLink1");
+}
