@@ -10,6 +10,8 @@
 #include "wizards/LinkWizards.h"
 #include "wizards/WizardRunFrame.h"
 
+#include <QGuiApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -76,7 +78,7 @@ void BM_FixDelphiLinksWizard(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FixDelphiLinksWizard)->ArgsProduct({{20000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixDelphiLinksWizard)->ArgsProduct({{20000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A topic with one hot spot and link per line, every link different.
 QStringList TopicWithLinks(int links)
@@ -117,3 +119,14 @@ void BM_CopyLinksToSeeAlso(benchmark::State &state)
 BENCHMARK(BM_CopyLinksToSeeAlso)->ArgsProduct({{50, 500}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char **argv)
+{
+    // The scratch editors are text documents, which need a GUI application.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
