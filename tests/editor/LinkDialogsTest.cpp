@@ -182,6 +182,15 @@ TEST_F(LinkCommandsWindow, TheTopicBoxTakesANumberOrAnEntryAndNothingElse)
     Run(u"EditLink1");
     EXPECT_EQ(before, editor->Buffer().Text());
     EXPECT_EQ(editor, QApplication::focusWidget());
+
+    // Accepted by other means than OK, values OK refuses make no link.
+    window->LinkDialogs().OnShowEditLink = [](TfrmEditLink &dialog) {
+        dialog.Frame()->cbTopic->lineEdit()->setText(u"Getting Started"_s);
+        ASSERT_FALSE(Ok(dialog.Buttons())->isEnabled());
+        dialog.accept();
+    };
+    EXPECT_FALSE(window->LinkCommands().EditLink());
+    EXPECT_EQ(before, editor->Buffer().Text());
 }
 
 TEST(LinkEditorFrame, EachKindShowsItsOwnFields)
