@@ -225,7 +225,13 @@ TLinkInfo FindLinkWith(QStringView text, QStringView anchor, int &position, TSca
             from = at + 1;
             continue;
         case TMarkupResult::NoForm:
-            return none;
+            // A heading followed by a markup of no form is not the section's
+            // link, but a later heading may be: stopping here would make the
+            // wizards create the section's topic again at every run.
+            if (braceAnchor)
+                return none;
+            from = at + 1;
+            continue;
         case TMarkupResult::Link:
             if (!info.Found())
                 return none;

@@ -111,7 +111,8 @@ struct TLinkInfo
 // The outcome of recognising one candidate "\{...\}".
 enum class TMarkupResult {
     NotALink, // too short, or not starting with "\{link": look further
-    NoForm,   // a link that matches no form: the scan stops here
+    NoForm,   // a link that matches no form: a scan for links stops here, a
+              // scan for a heading looks for the next heading
     Link
 };
 

@@ -12,7 +12,6 @@
 #include "wizards/LinkStrings.h"
 
 #include <QColor>
-#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -47,8 +46,6 @@ struct TTextLink
     // In the editor's plain form, exactly as the topic holds it.
     QString Markup;
     TLinkInfo Info;
-
-    QString Key() const { return Visible.toCaseFolded() + u'\n' + Markup.toCaseFolded(); }
 };
 
 // Reads the links of RTF texts. Short pieces of RTF become plain text
@@ -149,6 +146,20 @@ private:
     TRichTextBuffer m_scratch;
 };
 
+// A text as it can be compared with what the See Also topic shows after the
+// editor and the RTF writer have had it: letter case, blanks and characters
+// the editor does not keep (control characters, for one) do not count.
+QString Comparable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.isPrint() && !c.isSpace())
+            out.append(c);
+    }
+    return out.toCaseFolded();
+}
+
 bool LinksToTopic(const TLinkInfo &info, int32_t topicID)
 {
     if (info.type != ltNormal)
@@ -213,20 +224,21 @@ TQMTopic *CopyLinksToSeeAlso(TQuillmarkDoc &doc, TQMTopic &topic)
     const QString label = LinkStrings::SeeAlsoLabel();
     TQMTopic *seeAlso = ClassMember::FindOrCreateSectionTopic(doc, &topic, label, false, false, label);
 
-    TTextLinkReader reader;
-    QSet<QString> present;
-    for (const TTextLink &link : reader.Links(TopicText(*seeAlso)))
-        present.insert(link.Key());
-
+    // What the See Also topic shows, not what the scanner finds in its RTF:
+    // the writer may spell a character of a markup as a control word, which
+    // the scanner cannot read through, and a link it cannot see would be
+    // copied again at every run.
     TRichTextBuffer editor;
+    editor.LoadLines(seeAlso->Text()->ToQStringList());
+    QString present = Comparable(editor.Text());
     bool added = false;
+    TTextLinkReader reader;
     for (const TTextLink &link : reader.Links(TopicText(topic))) {
+        const QString shown = Comparable(link.Visible + link.Markup);
         if (link.Visible.isEmpty() || link.Visible.compare(label, Qt::CaseInsensitive) == 0 ||
-            LinksToTopic(link.Info, seeAlso->TopicID()) || present.contains(link.Key()))
+            LinksToTopic(link.Info, seeAlso->TopicID()) || present.contains(shown))
             continue;
-        if (!added)
-            editor.LoadLines(seeAlso->Text()->ToQStringList());
-        present.insert(link.Key());
+        present += shown;
         AppendLink(editor, link);
         added = true;
     }

@@ -21,9 +21,9 @@ int FixDelphiLinks(TQMTopic &topic);
 // Appends each link of the topic's text, with its visible text, to the
 // topic's "See Also" sub-topic (made when there is none), one per line.
 // Each markup is copied as it stands, so every kind of link survives. A link
-// the sub-topic holds already (same visible text and markup, in any letter
-// case), the link to the sub-topic itself and a link without visible text
-// are not copied. Returns the sub-topic.
+// the sub-topic shows already (its visible text followed by its markup, in
+// any letter case), the link to the sub-topic itself and a link without
+// visible text are not copied. Returns the sub-topic.
 TQMTopic *CopyLinksToSeeAlso(TQuillmarkDoc &doc, TQMTopic &topic);
 
 class TFixDelphiLinksWizard : public TWizard

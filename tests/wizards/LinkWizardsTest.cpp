@@ -228,6 +228,34 @@ TEST_F(LinkWizardsTest, LinksTheSeeAlsoTopicHoldsOrThatLeadToItStayOut)
               PlainLines(*seeAlso));
 }
 
+TEST_F(LinkWizardsTest, ASeeAlsoLinkToAMissingTopicGetsItsTopicBack)
+{
+    WriteLinks(*topic, {Spot(u"See Also", u"{linkID=12}"), EveryKind[0]});
+    TQMTopic *seeAlso = CopyLinksToSeeAlso(doc, *topic);
+    EXPECT_EQ(12, seeAlso->TopicID());
+    const int count = doc.Topics()->Count();
+    EXPECT_EQ(seeAlso, CopyLinksToSeeAlso(doc, *topic));
+    EXPECT_EQ(count, doc.Topics()->Count());
+    EXPECT_EQ((QStringList{QStringLiteral("See Also"), Line(EveryKind[0])}), PlainLines(*seeAlso));
+}
+
+TEST_F(LinkWizardsTest, AMarkupTheWriterSpellsWithControlWordsIsCopiedOnce)
+{
+    // The See Also topic's RTF holds the omega as "\u969?", which the link
+    // scanner cannot read through. The topic itself links to its See Also
+    // topic already, so its own text stays as it is.
+    topic->Text()->AssignStrings(
+        {QStringLiteral("{\\rtf1\\ansi \\pard \\cf2 See Also\\cf3\\{linkID=%12\\}\\cf0  "
+                        "\\cf2 Omega\\cf3\\{link=Quill5@\u03c9.hlp\\}\\cf0\\par}")});
+    TQMTopic *seeAlso = CopyLinksToSeeAlso(doc, *topic);
+    const QStringList once = seeAlso->Text()->ToQStringList();
+    EXPECT_TRUE(once.join(u'\n').contains(u"\\u969?"));
+    CopyLinksToSeeAlso(doc, *topic);
+    EXPECT_EQ(once, seeAlso->Text()->ToQStringList());
+    EXPECT_EQ((QStringList{QStringLiteral("See Also"), QStringLiteral("Omega{link=Quill5@\u03c9.hlp}")}),
+              PlainLines(*seeAlso));
+}
+
 TEST_F(LinkWizardsTest, ATopicWithoutLinksGetsAnEmptySeeAlsoTopic)
 {
     const int count = doc.Topics()->Count();
