@@ -1,5 +1,7 @@
 #include "quillmarkdoc/QMLinkMarkup.h"
 
+#include <QUrl>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -223,7 +225,13 @@ TLinkInfo FindLinkWith(QStringView text, QStringView anchor, int &position, TSca
             from = at + 1;
             continue;
         case TMarkupResult::NoForm:
-            return none;
+            // A heading followed by a markup of no form is not the section's
+            // link, but a later heading may be: stopping here would make the
+            // wizards create the section's topic again at every run.
+            if (braceAnchor)
+                return none;
+            from = at + 1;
+            continue;
         case TMarkupResult::Link:
             if (!info.Found())
                 return none;
@@ -266,6 +274,42 @@ QStringView DelphiMemberFormat()
 QStringView WebSearchFormat()
 {
     return u"http://search.example.com/search?q=%s+site%%3Alibrary-docs.example.org";
+}
+
+QString WebSearchAddress(QStringView name)
+{
+    const QByteArray encoded = QUrl::toPercentEncoding(name.toString());
+    return FillFormat(WebSearchFormat(), {QString::fromLatin1(encoded)});
+}
+
+QString SafeWebAddress(QStringView address)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(address.size());
+    for (QChar c : address) {
+        const char16_t u = c.unicode();
+        if (u <= u' ' || u == 0x7F || u == u'"' || u == u'{' || u == u'}' || u == u'\\') {
+            out.append(u'%');
+            out.append(QLatin1Char(Hex[(u >> 4) & 0xF]));
+            out.append(QLatin1Char(Hex[u & 0xF]));
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString UnescapeRtf(QStringView rtf)
+{
+    QString out;
+    out.reserve(rtf.size());
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == u'\\' && i + 1 < rtf.size() && IsEscapable(rtf[i + 1]))
+            ++i;
+        out.append(rtf[i]);
+    }
+    return out;
 }
 
 QString FillFormat(QStringView format, std::initializer_list<QStringView> values)

@@ -71,6 +71,18 @@ QStringView DelphiMemberFormat();
 // The web search, restricted to the class library's documentation site,
 // that class-library links become without UseDelphiLinks; "%s" is the name.
 QStringView WebSearchFormat();
+// The web search for a name: the name percent-encoded (RFC 3986: all but
+// letters, digits and "-._~", as UTF-8) and put into WebSearchFormat once,
+// so nothing in a name can end the markup or the quoted address early.
+QString WebSearchAddress(QStringView name);
+// A web address as the ExecFile markup can hold it: quotes, braces,
+// backslashes, blanks and control characters percent-encoded. None of them
+// may stand in an address as they are, and each would end the markup or
+// the quoted address early.
+QString SafeWebAddress(QStringView address);
+// An RTF-form text as plain text: escaped backslashes and braces lose
+// their escaping backslash.
+QString UnescapeRtf(QStringView rtf);
 
 // Fills every "%s" in order (missing values are empty, surplus ones are
 // ignored) and turns "%%" into "%".
@@ -99,7 +111,8 @@ struct TLinkInfo
 // The outcome of recognising one candidate "\{...\}".
 enum class TMarkupResult {
     NotALink, // too short, or not starting with "\{link": look further
-    NoForm,   // a link that matches no form: the scan stops here
+    NoForm,   // a link that matches no form: a scan for links stops here, a
+              // scan for a heading looks for the next heading
     Link
 };
 

@@ -87,6 +87,21 @@ TLinkInfo FindLinkInControl(const TRichTextBuffer &buffer, const QString &anchor
     return none;
 }
 
+QString InsertLinkMarkup(TRichTextBuffer &buffer, const QString &markup, TLinkedTextStyle style, bool popup)
+{
+    if (style == ltsGreenUnderline || style == ltsUnderline) {
+        buffer.SetSelColor(HotSpotColor);
+        buffer.SetSelStyle(buffer.SelAttributes().style | (popup ? fsUnderline : fsStrikeOut));
+    }
+    const int insertAt = buffer.SelStart() + buffer.SelLength();
+    buffer.SetSelection(insertAt, 0);
+    buffer.SetSelText(markup);
+    buffer.SetSelection(insertAt, int(markup.size()));
+    buffer.SetSelColor(MarkupColor);
+    buffer.SetSelStyle(buffer.SelAttributes().style & ~TFontStyles(fsUnderline | fsStrikeOut));
+    return markup;
+}
+
 QString MakeLink(TRichTextBuffer &buffer, const QString &target, const QString &windowName, bool popup,
                  TLinkType type, TLinkedTextStyle style, const QString &fileName, const QString &memberKind,
                  bool useDelphiLinks)
@@ -98,36 +113,26 @@ QString MakeLink(TRichTextBuffer &buffer, const QString &target, const QString &
     const QString window = windowName.isEmpty() ? QString() : u'>' + windowName;
     const QStringView prefix = StylePrefix(style);
 
-    if (style == ltsGreenUnderline || style == ltsUnderline) {
-        buffer.SetSelColor(HotSpotColor);
-        buffer.SetSelStyle(buffer.SelAttributes().style | (popup ? fsUnderline : fsStrikeOut));
-    }
-    const int insertAt = buffer.SelStart() + buffer.SelLength();
-    buffer.SetSelection(insertAt, 0);
-
     QString markup;
     if (IsDelphiType(type) && !name.isEmpty()) {
-        if (useDelphiLinks) {
+        // The form that names a member needs one: without it, the kind's
+        // own form says what the name is, where "name_" would read as a
+        // type link to a name that does not exist.
+        if (useDelphiLinks && !member.isEmpty())
             markup = FillFormat(DelphiMemberFormat(), {prefix, name, member});
-        } else {
-            const QString address = FillFormat(WebSearchFormat(), {name});
-            markup = FillFormat(Markup(ltInternet).format, {address});
-        }
+        else if (useDelphiLinks)
+            markup = FillFormat(Markup(type).format, {prefix, name, window});
+        else
+            markup = FillFormat(Markup(ltInternet).format, {WebSearchAddress(name)});
     } else if (IsDelphiType(type)) {
         // Without a name the member kind stands in its place.
         markup = FillFormat(Markup(type).format, {prefix, member, u""});
     } else if (type == ltQuillmarkFile || type == ltHelpFile) {
         markup = FillFormat(Markup(type).format, {prefix, name, file, window});
     } else if (type == ltInternet) {
-        markup = FillFormat(Markup(type).format, {name});
+        markup = FillFormat(Markup(type).format, {SafeWebAddress(name)});
     } else {
         markup = FillFormat(Markup(type).format, {prefix, name, window});
     }
-    markup = PlainForm(markup);
-
-    buffer.SetSelText(markup);
-    buffer.SetSelection(insertAt, int(markup.size()));
-    buffer.SetSelColor(MarkupColor);
-    buffer.SetSelStyle(buffer.SelAttributes().style & ~TFontStyles(fsUnderline | fsStrikeOut));
-    return markup;
+    return InsertLinkMarkup(buffer, PlainForm(markup), style, popup);
 }

@@ -19,6 +19,12 @@ class TRichTextBuffer;
 // markup's closing brace. Nothing found: an empty target.
 TLinkInfo FindLinkInControl(const TRichTextBuffer &buffer, const QString &anchor, int &position);
 
+// Makes the buffer's selection the hot spot of the given markup (in the
+// editor's plain form): green for the coloured styles, underlined for a
+// popup and struck out for a jump; then inserts the markup behind it in dark
+// red, selects it and returns it.
+QString InsertLinkMarkup(TRichTextBuffer &buffer, const QString &markup, TLinkedTextStyle style, bool popup);
+
 // Turns the buffer's selection into the hot spot of a link: formats it,
 // inserts the markup behind it, selects the markup and returns it (in the
 // editor's plain form). useDelphiLinks is the document's setting that

@@ -360,9 +360,11 @@ TQMTopic *FindOrCreateSectionTopic(TQuillmarkDoc &doc, TQMTopic *parent, const Q
     int position = 0;
     const TLinkInfo link = FindTopicLink(*parent, label, position);
     TQMTopic *section = nullptr;
+    std::optional<int32_t> linked;
     if (link.Found()) {
-        if (const std::optional<int32_t> number = LinkTopicNumber(link.target))
-            section = topics.FindTopic(*number);
+        linked = LinkTopicNumber(link.target);
+        if (linked)
+            section = topics.FindTopic(*linked);
         else
             throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(link.target));
     }
@@ -370,7 +372,12 @@ TQMTopic *FindOrCreateSectionTopic(TQuillmarkDoc &doc, TQMTopic *parent, const Q
     const bool created = section == nullptr;
     if (created) {
         section = topics.Add();
-        if (!keepNumber)
+        // A link to a topic that is gone gets its topic back under the number
+        // it names: any other number would leave the link leading nowhere,
+        // and every later run would make yet another topic.
+        if (linked && *linked > 0)
+            section->SetTopicID(*linked);
+        else if (!keepNumber)
             section->SetTopicID(doc.NextFreeTopicID(parent->Index(), section->TopicID()));
         section->SetTitle(TitleFirstWord(*parent) + S::TitleSeparator() + label);
         doc.SetTopicIndex(section->Index());

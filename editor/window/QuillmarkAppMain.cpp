@@ -2,11 +2,14 @@
 
 #include "editor/EditorStrings.h"
 #include "editor/HelpCommands.h"
+#include "editor/LinkCommands.h"
 #include "editor/ProjectWatch.h"
 #include "editor/window/AboutBox.h"
+#include "editor/window/ClassHierarchyTab.h"
 #include "editor/window/ContentsPage.h"
 #include "editor/window/CopyClassTextsDialog.h"
 #include "editor/window/FormatBar.h"
+#include "editor/window/LinkDialogs.h"
 #include "editor/window/NewMemberDialog.h"
 #include "editor/window/SearchCommands.h"
 #include "editor/window/ToDoPage.h"
@@ -285,6 +288,7 @@ TfrmQuillmarkAppMain::TfrmQuillmarkAppMain(const QString &preferencesFileName, b
         UpdateActions();
     });
     connect(m_cbTextMacros, &QComboBox::activated, this, &TfrmQuillmarkAppMain::ScheduleUpdateActions);
+    CreateLinkCommands();
     // The one-panel status line shows the long part of each hint.
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->setSizeGripEnabled(true);
@@ -530,6 +534,28 @@ void TfrmQuillmarkAppMain::CreatePages()
     connect(m_toDoPage->oiTodos(), &QAbstractItemView::clicked, this, [this] { ScheduleUpdateActions(); });
 }
 
+void TfrmQuillmarkAppMain::CreateLinkCommands()
+{
+    m_linkDialogs = std::make_unique<TLinkDialogs>(this, *m_model, *this, *m_topicsPage);
+    m_linkCommands = std::make_unique<TLinkCommands>(*m_model, *m_linkDialogs);
+    // Each runs only while its rule allows it, also when its key arrives
+    // before the idle update.
+    const auto on = [this](const char16_t *name, auto &&run) {
+        connect(Action(Text(name)), &QAction::triggered, this, [this, run] {
+            if (m_pageControl->currentWidget() == m_topicsPage && m_linkCommands->HasCurrentTopic())
+                run();
+            UpdateActions();
+        });
+    };
+    on(u"EditLink1", [this] { m_linkCommands->EditLink(); });
+    on(u"FixDelphiLinks1", [this] { m_linkCommands->FixDelphiLinks(); });
+    on(u"CopyLinksToSeeAlso1", [this] { m_linkCommands->CopyLinksToSeeAlso(); });
+    // The hierarchy wizard's Define Links step edits its links in the same dialog.
+    m_wizardsPage->ClassHierarchyTab()->OnDefineLinks = [this](TQMLinks &links) {
+        return m_linkCommands->DefineLinks(links);
+    };
+}
+
 void TfrmQuillmarkAppMain::ConnectTopicActions()
 {
     TTopicsPage *page = m_topicsPage;
@@ -696,6 +722,10 @@ void TfrmQuillmarkAppMain::UpdateTopicActions()
         !m_model->UndoStack().IsEmpty() ||
             ((page->TopicTextModified() || m_model->ContentsModified()) && Doc()->UndoStackSize() > 0));
     m_searchCommands->UpdateActions(topics);
+    set(u"EditLink1", current);
+    set(u"FixDelphiLinks1", current);
+    set(u"CopyLinksToSeeAlso1", current);
+    Action(QStringLiteral("EditLink1"))->setVisible(topics);
     set(u"SortAscending1", page->CanSortLines());
     set(u"SortDescending1", page->CanSortLines());
     for (const char16_t *name : {u"CopyTopic1", u"PasteTopics1", u"CopyTopics1", u"NextTopic1",

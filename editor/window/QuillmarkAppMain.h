@@ -22,6 +22,8 @@ class QTimer;
 class QToolBar;
 class TContentsPage;
 class TFormatBar;
+class TLinkCommands;
+class TLinkDialogs;
 class TProjectWatch;
 class TSearchCommands;
 class TfrmPrefs;
@@ -98,6 +100,10 @@ public:
     QComboBox *cbTextMacros() const { return m_cbTextMacros; }
     TSearchCommands *SearchCommands() const { return m_searchCommands; }
     TFormatBar *FormatControls() const { return m_formatControls; }
+    // Link, Fix Delphi Links, Copy Links to See Also and Define Links, with
+    // the dialogs they show.
+    TLinkCommands &LinkCommands() { return *m_linkCommands; }
+    TLinkDialogs &LinkDialogs() { return *m_linkDialogs; }
 
     // ---- IAppMainView
     TQuerySaveAnswer AskYesNoCancel(const QString &message) override;
@@ -123,6 +129,7 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void CreatePages();
+    void CreateLinkCommands();
     void ConnectTopicActions();
     void ConnectContentsActions();
     void UpdateTopicActions();
@@ -165,4 +172,6 @@ private:
     TWizardsPage *m_wizardsPage = nullptr;
     TToDoPage *m_toDoPage = nullptr;
     TSearchCommands *m_searchCommands = nullptr;
+    std::unique_ptr<TLinkDialogs> m_linkDialogs;
+    std::unique_ptr<TLinkCommands> m_linkCommands;
 };

@@ -2,6 +2,7 @@
 
 #include "editor/AppMainModel.h"
 #include "editor/window/ClassHierarchyTab.h"
+#include "editor/window/FixDelphiLinksTab.h"
 #include "editor/window/MoveTopicsTab.h"
 #include "editor/window/SortTopicTextTab.h"
 #include "wizards/HierarchyFiles.h"
@@ -190,6 +191,8 @@ TWizardsPage::TWizardsPage(QWidget *parent)
         HierarchyFiles::DefaultHierarchyPath(QCoreApplication::applicationDirPath()), m_pcWizards);
     m_pcWizards->addTab(m_hierarchyTab, QStringLiteral("Class Hierarchy"));
     m_pcWizards->addTab(m_moveTab, QStringLiteral("Move Topics"));
+    m_fixDelphiLinksTab = new TFixDelphiLinksTab(m_pcWizards);
+    m_pcWizards->addTab(m_fixDelphiLinksTab, QStringLiteral("Fix Delphi Links"));
     rightLayout->addWidget(m_pcWizards, 1);
     m_actRunWizard = new QAction(QStringLiteral("&Run"), this);
     m_actRunWizard->setObjectName(QStringLiteral("actRunWizard"));

@@ -27,6 +27,7 @@ class QPushButton;
 class QTabWidget;
 class TAppMainModel;
 class TClassHierarchyTab;
+class TFixDelphiLinksTab;
 class TMoveTopicsTab;
 class TQuillmarkDoc;
 class TSortTopicTextTab;
@@ -74,6 +75,7 @@ public:
     TSortTopicTextTab *SortTopicTextTab() const { return m_sortTab; }
     TMoveTopicsTab *MoveTopicsTab() const { return m_moveTab; }
     TClassHierarchyTab *ClassHierarchyTab() const { return m_hierarchyTab; }
+    TFixDelphiLinksTab *FixDelphiLinksTab() const { return m_fixDelphiLinksTab; }
 
     // The answers tests give instead of the dialogs; empty handlers show
     // the dialogs.
@@ -127,6 +129,7 @@ private:
     TSortTopicTextTab *m_sortTab;
     TMoveTopicsTab *m_moveTab;
     TClassHierarchyTab *m_hierarchyTab;
+    TFixDelphiLinksTab *m_fixDelphiLinksTab;
     QAction *m_actRunWizard;
     QPushButton *m_btnRun;
     QPushButton *m_btnCancel;

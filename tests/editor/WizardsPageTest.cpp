@@ -6,6 +6,7 @@
 
 #include "editor/window/ClassHierarchyTab.h"
 #include "editor/window/GenerateHierarchyDialog.h"
+#include "editor/window/FixDelphiLinksTab.h"
 #include "editor/window/MoveTopicsTab.h"
 #include "editor/window/QuillmarkAppMain.h"
 #include "editor/window/SortTopicTextTab.h"
@@ -236,8 +237,8 @@ TEST_F(WizardsPage, WizardsMenuShowsThePageAtTheWizardsTab)
     EXPECT_EQ(page->pcWizards()->currentWidget(), page->SortTopicTextTab());
     window->Action(u"WizardClassHierarchy1"_s)->trigger();
     EXPECT_EQ(page->pcWizards()->currentWidget(), page->ClassHierarchyTab());
-    // The wizards whose tabs are not there yet cannot be chosen.
-    EXPECT_FALSE(window->Action(u"WizardFixDelphiLinks1"_s)->isEnabled());
+    window->Action(u"WizardFixDelphiLinks1"_s)->trigger();
+    EXPECT_EQ(page->pcWizards()->currentWidget(), page->FixDelphiLinksTab());
 }
 
 TEST_F(WizardsPage, ClassHierarchyRunsOnceItsStepsAreTaken)

@@ -98,6 +98,8 @@ TEST(LinkScanner, SectionAnchorNeedsOnlyBlanksAndControlWordsBeforeTheLink)
         {u"See Also: \\{linkID=22\\}", u"", 0},
         // The first heading has text in between; the second is followed.
         {u"See Also x \\{linkID=1\\} See Also \\{linkID=2\\}", u"2", 24},
+        // A markup of no form after the first heading: the second one counts.
+        {u"See Also \\{ linkID=1\\} See Also \\{linkID=2\\}", u"2", 23},
         {u"See Also\\\\ \\{linkID=1\\}", u"", 0},
         {u"See Also\\", u"", 0},
     };

@@ -87,6 +87,15 @@ TEST(MakeLink, WritesTheMarkupOfEachType)
          u"ExecFile(\"http://search.example.com/search?q=TFoo.Size+site%3Alibrary-docs.example.org\")}"},
         {"class link without a name", ltDelphiObject, ltsGreenUnderline, u"", u"", u"", u"TFoo", true,
          u"{linkDelphi=TFoo_Object}"},
+        {"class link in its own form without a member", ltDelphiObject, ltsNone, u"TFoo", u"w", u"", u"",
+         true, u"{linkDelphi=%TFoo_Object>w}"},
+        {"web search for a name with quotes and braces", ltDelphiType, ltsGreenUnderline, u"a\"b}{%s", u"",
+         u"", u"", false,
+         u"{link=*! "
+         u"ExecFile(\"http://search.example.com/"
+         u"search?q=a%22b%7D%7B%25s+site%3Alibrary-docs.example.org\")}"},
+        {"web address with a quote and a brace", ltInternet, ltsGreenUnderline, u"http://a/\"x}", u"", u"",
+         u"", false, u"{link=*! ExecFile(\"http://a/%22x%7D\")}"},
     };
     for (const MakeCase &c : cases) {
         SCOPED_TRACE(c.name);
