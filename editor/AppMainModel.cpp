@@ -303,7 +303,7 @@ void TAppMainModel::WriteBackContents()
         bool &flag;
         ~TDone() { flag = false; }
     } done{m_writingBackContents};
-    std::unique_ptr<TQuillmarkDoc> before = m_doc->UndoStackSize() > 0 ? m_doc->Clone() : nullptr;
+    std::unique_ptr<TQuillmarkDocSnapshot> before = m_doc->UndoStackSize() > 0 ? m_doc->Snapshot() : nullptr;
     try {
         m_view.CommitContents();
     } catch (...) {
@@ -314,7 +314,7 @@ void TAppMainModel::WriteBackContents()
     }
     // A tree whose edits reached the document already (Clear, Delete Parent
     // Only) gives no step that undoes nothing.
-    if (before && !SameContents(*before->Contents(), *m_doc->Contents()))
+    if (before && !SameContents(before->Contents(), *m_doc->Contents()))
         m_undoStack.Push(std::move(before));
 }
 

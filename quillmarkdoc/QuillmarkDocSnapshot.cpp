@@ -5,6 +5,11 @@
 TQuillmarkDocSnapshot::TQuillmarkDocSnapshot() = default;
 TQuillmarkDocSnapshot::~TQuillmarkDocSnapshot() = default;
 
+const TQMContentsItems &TQuillmarkDocSnapshot::Contents() const
+{
+    return *m_allButTopics->Contents();
+}
+
 std::unique_ptr<TQuillmarkDocSnapshot> TQuillmarkDoc::Snapshot() const
 {
     std::unique_ptr<TQuillmarkDocSnapshot> snapshot(new TQuillmarkDocSnapshot);

@@ -6,6 +6,7 @@
 // Everything else (options, contents, macros, lists) is small and copied
 // into a document of its own that holds no topics.
 
+#include "quillmarkdoc/QMContents.h"
 #include "quillmarkdoc/QMTopics.h"
 
 #include <QList>
@@ -20,6 +21,9 @@ public:
     TQuillmarkDocSnapshot(const TQuillmarkDocSnapshot &) = delete;
     TQuillmarkDocSnapshot &operator=(const TQuillmarkDocSnapshot &) = delete;
     ~TQuillmarkDocSnapshot();
+
+    // The contents as they were, to tell whether a step changed them.
+    const TQMContentsItems &Contents() const;
 
 private:
     friend class TQuillmarkDoc;

@@ -337,8 +337,8 @@ TEST_F(ContentsWriteBack, PendingEditsGoInBeforeASnapshotAsAStepOfTheirOwn)
     // The write-back's own step, then the snapshot that keeps the edit.
     ASSERT_EQ(model->UndoStack().Count(), 2);
     TQuillmarkDocStack::TUndoCompanion companion;
-    EXPECT_EQ(model->UndoStack().Pop(companion)->Contents()->Count(), 1);
-    EXPECT_EQ(model->UndoStack().Pop(companion)->Contents()->Count(), 0);
+    EXPECT_EQ(model->UndoStack().Pop(companion)->Contents().Count(), 1);
+    EXPECT_EQ(model->UndoStack().Pop(companion)->Contents().Count(), 0);
 }
 
 TEST_F(ContentsWriteBack, EditsGoInBeforeTheViewsAreEmptied)
