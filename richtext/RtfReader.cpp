@@ -478,6 +478,7 @@ struct TFrame
     // never kept whole as an object, picture or field.
     bool neverKept = false;
     int overflowsAtStart = 0;
+    int documentWordsAtStart = 0;
     // The group's own \field word made it a field, so its \fldrslt does not
     // depend on where the group stands.
     bool ownField = false;
@@ -645,6 +646,9 @@ private:
     QStringList m_messages;
     int m_overflow = 0;
     int m_overflows = 0; // times the nesting went past the limit
+    // Words that change the whole document's reading (its code page, its
+    // default font) read so far.
+    int m_documentWords = 0;
     int m_extraClose = 0;
     int m_skip = 0;          // fallback characters still to skip after \u
     qsizetype m_emitted = 0; // characters and objects put into the document
@@ -847,6 +851,7 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
     frame.emittedAtStart = m_emitted;
     frame.neverKept = false;
     frame.overflowsAtStart = m_overflows;
+    frame.documentWordsAtStart = m_documentWords;
     frame.ownField = false;
     frame.outerResult = false;
     m_frames.push_back(std::move(frame));
@@ -869,8 +874,11 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
     const qsizetype end = pos + 1;
     TFrame &parent = Top();
     // Groups nested past the limit were not read; written back at a lesser
-    // depth they would be, so a group holding them is not kept whole.
-    const bool readWhole = frame.overflowsAtStart == m_overflows;
+    // depth they would be, so a group holding them is not kept whole. Nor is
+    // one that changed the document's code page or default font: written
+    // back, it would change them again for the text the writer puts after it.
+    const bool readWhole =
+        frame.overflowsAtStart == m_overflows && frame.documentWordsAtStart == m_documentWords;
     switch (frame.dest) {
     case TDest::FontTable:
         if (parent.dest != TDest::FontTable || m_fontOpen)
@@ -1335,6 +1343,8 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     // Text destinations: document-wide, character and paragraph words.
     TCharProps &cp = Top().chars;
     TParaProps &pp = Top().para;
+    if (word == wAnsi || word == wMac || word == wPc || word == wPca || word == wAnsicpg || word == wDeff)
+        ++m_documentWords;
     switch (word) {
     case wAnsi:
         m_ansiCodePage = 1252;

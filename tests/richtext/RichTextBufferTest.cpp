@@ -154,6 +154,10 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         // A field whose result lies nested past the limit, so it seemed to have none.
         "{\\rtf1 " + QByteArray(TRtfReader::MaxDepth, '{') + "{\\field{{\\fldrslt x}}}" +
             QByteArray(TRtfReader::MaxDepth, '}') + "}",
+        // A picture and a field that changed the document's code page before
+        // the text after them.
+        "{\\c{\\pca\\pict\\m}\xd8",
+        "{\\rtf1 {\\pca\\field{\\*\\fldinst X}}\\'d8}",
     };
     for (const QByteArray &input : inputs) {
         SCOPED_TRACE(input.constData());
