@@ -1,5 +1,6 @@
 #include "editor/AppMainModel.h"
 
+#include "editor/BusyScope.h"
 #include "editor/CommandLineOptions.h"
 #include "editor/EditorStrings.h"
 #include "editor/ProjectFiles.h"
@@ -22,22 +23,6 @@ IAppMainView::~IAppMainView() = default;
 
 namespace {
 
-// The busy cursor for the length of a scope, also when it throws.
-class TBusy
-{
-public:
-    explicit TBusy(IAppMainView &view)
-        : m_view(view)
-    {
-        m_view.SetBusy(true);
-    }
-    ~TBusy() { m_view.SetBusy(false); }
-    TBusy(const TBusy &) = delete;
-    TBusy &operator=(const TBusy &) = delete;
-
-private:
-    IAppMainView &m_view;
-};
 
 bool SameContents(const TQMContentsItems &a, const TQMContentsItems &b)
 {
@@ -357,7 +342,7 @@ bool TAppMainModel::New()
 {
     if (!QuerySave())
         return false;
-    TBusy busy(m_view);
+    TBusyScope busy(m_view);
     {
         TDocEventsDetached detached(*this, true);
         m_undoStack.Clear();
@@ -386,7 +371,7 @@ bool TAppMainModel::Open()
 bool TAppMainModel::OpenFile(const QString &fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    TBusy busy(m_view);
+    TBusyScope busy(m_view);
     TDocEventsDetached detached(*this, true);
     // What the window holds now, to put back if the file fails half-way: a
     // project that did not load completely never becomes the save target.
@@ -437,7 +422,7 @@ bool TAppMainModel::Save()
     if (m_projectFileName.isEmpty())
         return SaveAs();
     m_saveCancelled = false;
-    TBusy busy(m_view);
+    TBusyScope busy(m_view);
     try {
         CommitPendingEdits();
         SetWatch(false, m_watchDirectory);

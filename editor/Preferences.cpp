@@ -2,18 +2,16 @@
 
 #include "editor/EditorStrings.h"
 #include "foundation/CodePage.h"
-#include "foundation/Exceptions.h"
-#include "foundation/FoundationStrings.h"
 #include "foundation/GStreams.h"
 #include "foundation/Stream.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/WholeFileWrite.h"
 #include "quillmarkdoc/QMReader.h"
 #include "quillmarkdoc/QMWriter.h"
 #include "quillmarkdoc/QuillmarkDoc.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -82,14 +80,5 @@ void WritePreferences(const QString &fileName, TQuillmarkDoc &doc, int top, int 
     if (CodePage1252::CanEncode(probe))
         bytes = PreferencesBytes(doc, nullptr, top, left, width, height);
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(FoundationStrings::FileCreateError().arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw EWriteError(FoundationStrings::FileCreateError().arg(fileName, reason));
-    }
-    if (!file.commit())
-        throw EWriteError(FoundationStrings::FileCreateError().arg(fileName, file.errorString()));
+    WriteWholeFile(fileName, bytes);
 }

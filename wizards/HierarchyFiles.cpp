@@ -1,8 +1,8 @@
 #include "wizards/HierarchyFiles.h"
 
 #include "foundation/Exceptions.h"
-#include "foundation/FoundationStrings.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/WholeFileWrite.h"
 #include "quillmarkdoc/QMException.h"
 #include "textutil/DeclarationHelpers.h"
 #include "wizards/ClassHierarchy.h"
@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <utility>
@@ -52,19 +51,6 @@ QByteArray WithPreamble(const TEncoding *encoding, const QString &text)
 }
 
 // The whole file or nothing: the old one stays when a write fails.
-void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(FoundationStrings::FileCreateError().arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw EWriteError(FoundationStrings::FileCreateError().arg(fileName, reason));
-    }
-    if (!file.commit())
-        throw EWriteError(FoundationStrings::FileCreateError().arg(fileName, file.errorString()));
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "editor/window/SearchCommands.h"
 
 #include "editor/AppMainModel.h"
+#include "editor/BusyScope.h"
 #include "editor/EditorStrings.h"
 #include "editor/TopicEdits.h"
 #include "editor/window/FindReplaceDialog.h"
@@ -20,22 +21,6 @@
 
 namespace {
 
-// The busy cursor for the length of a search.
-class TBusy
-{
-public:
-    explicit TBusy(IAppMainView &view)
-        : m_view(view)
-    {
-        m_view.SetBusy(true);
-    }
-    ~TBusy() { m_view.SetBusy(false); }
-    TBusy(const TBusy &) = delete;
-    TBusy &operator=(const TBusy &) = delete;
-
-private:
-    IAppMainView &m_view;
-};
 
 // Idle time spent on preparing texts per turn of the event loop: short
 // enough that typing in the dialog never waits for it.
@@ -173,7 +158,7 @@ void TSearchCommands::FindLinkExecute()
 
 bool TSearchCommands::DoFind(const TSearchRequest &request, bool local, bool wrapped)
 {
-    TBusy busy(m_view);
+    TBusyScope busy(m_view);
     const TEditorState editor = EditorState();
     const TSearchMatch match = wrapped ? FindWrappedMatch(*m_model.Doc(), m_texts, editor, request, local)
                                        : FindNextMatch(*m_model.Doc(), m_texts, editor, request, local);
@@ -244,7 +229,7 @@ void TSearchCommands::ReplaceAll()
     NarrowToCurrentTopic();
     TReplaceAllResult result;
     {
-        TBusy busy(m_view);
+        TBusyScope busy(m_view);
         // One undo step and one rebuild of the views for the whole run.
         std::optional<TDocEventsDetached> detached;
         try {
