@@ -4,6 +4,7 @@
 // the saved file, and that the link underline never reaches the topic.
 
 #include "EditorTestSupport.h"
+#include "TopicTextSupport.h"
 
 #include "editor/window/FindReplaceDialog.h"
 #include "editor/window/LinkNavigator.h"
@@ -30,31 +31,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList RtfOf(const QString &plain)
-{
-    TRichTextBuffer buffer;
-    buffer.SetPlainText(plain);
-    return buffer.RtfLines();
-}
-
-QString PlainOf(const QStringList &rtf)
-{
-    TRichTextBuffer buffer;
-    buffer.LoadLines(rtf);
-    return buffer.Text();
-}
-
-// Each topic's number and text, as a file holds them.
-QMap<int, QStringList> TopicTexts(const QString &fileName)
-{
-    TQuillmarkDoc doc;
-    doc.LoadFromFile(fileName);
-    QMap<int, QStringList> texts;
-    for (int i = 0; i < doc.Topics()->Count(); ++i)
-        texts.insert(doc.Topics()->Items(i)->TopicID(), doc.Topics()->Items(i)->Text()->ToQStringList());
-    return texts;
-}
 
 const std::pair<int, const char16_t *> ProjectTopics[] = {
     {100, u"Overview of the gauge: see 200 for details, not 300."},
@@ -123,7 +99,7 @@ public:
     }
     QString Text(int topicID) const
     {
-        return PlainOf(window->Doc()->Topics()->FindTopic(topicID)->Text()->ToQStringList());
+        return PlainText(window->Doc()->Topics()->FindTopic(topicID)->Text()->ToQStringList());
     }
     // Opens the dialog of the command and fills it in.
     TFindReplaceDialog *Open(const char16_t *command, const QString &find, TFindOptions options = {},
@@ -297,7 +273,7 @@ TEST_F(SearchWindow, ReplaceHonoursTheOptionsAndChangesTheCurrentTopicAlone)
     EXPECT_EQ(Text(200), u"The dial scale draws a dial."_s);
     Save();
     const QMap<int, QStringList> saved = TopicTexts(project);
-    EXPECT_EQ(PlainOf(saved.value(200)), u"The dial scale draws a dial."_s);
+    EXPECT_EQ(PlainText(saved.value(200)), u"The dial scale draws a dial."_s);
     for (int other : {100, 150, 250})
         EXPECT_EQ(saved.value(other), original.value(other)) << other;
     EXPECT_TRUE(messages.isEmpty());
@@ -316,9 +292,9 @@ TEST_F(SearchWindow, ReplaceAllIsOneUndoStepAndCountsRight)
     EXPECT_EQ(editor->Buffer().SelText(), u"gauge gauge"_s);
     Save();
     const QMap<int, QStringList> saved = TopicTexts(project);
-    EXPECT_EQ(PlainOf(saved.value(100)), u"Overview of the gauge gauge: see 200 for details, not 300."_s);
-    EXPECT_EQ(PlainOf(saved.value(200)), u"The gauge gauge scale draws a gauge gauge."_s);
-    EXPECT_EQ(PlainOf(saved.value(250)), u"Start with TGauge component{linkID=100} and a gauge gauge"_s);
+    EXPECT_EQ(PlainText(saved.value(100)), u"Overview of the gauge gauge: see 200 for details, not 300."_s);
+    EXPECT_EQ(PlainText(saved.value(200)), u"The gauge gauge scale draws a gauge gauge."_s);
+    EXPECT_EQ(PlainText(saved.value(250)), u"Start with TGauge component{linkID=100} and a gauge gauge"_s);
     EXPECT_EQ(saved.value(150), original.value(150));
 
     Run(u"UndoTopicChange1");
@@ -405,7 +381,7 @@ TEST_F(SearchWindow, CtrlUnderlinesATopicNumberWithoutTouchingTheText)
     EXPECT_TRUE(Underlined().isEmpty());
     Save();
     const QStringList saved = TopicTexts(project).value(100);
-    EXPECT_EQ(PlainOf(saved), u"Overview of the gauge: see 200! for details, not 300."_s);
+    EXPECT_EQ(PlainText(saved), u"Overview of the gauge: see 200! for details, not 300."_s);
     EXPECT_FALSE(saved.join(u'\n').contains(u"\\ul"_s));
 }
 

@@ -2,6 +2,7 @@
 // on the document, without a window.
 
 #include "EditorTestSupport.h"
+#include "TopicTextSupport.h"
 
 #include "editor/TopicEdits.h"
 #include "editor/TopicHistory.h"
@@ -14,18 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList RtfOf(const QString &plain)
-{
-    TRichTextBuffer buffer;
-    buffer.SetPlainText(plain);
-    return buffer.RtfLines();
-}
-
 QString PlainOf(const TQMTopic &topic)
 {
-    TRichTextBuffer buffer;
-    buffer.LoadLines(topic.Text()->ToQStringList());
-    return buffer.Text().replace(u'\r', u'\n');
+    return PlainText(topic.Text()->ToQStringList()).replace(u'\r', u'\n');
 }
 
 TQMTopic *AddTopic(TQuillmarkDoc &doc, int number, const QString &title = {})

@@ -2,6 +2,8 @@
 // without a window: where a search lands in either direction, that the
 // wrapped search covers the rest exactly once, and what Replace All writes.
 
+#include "TopicTextSupport.h"
+
 #include "editor/TopicSearch.h"
 #include "editor/TopicNumberLink.h"
 #include "editor/TopicPlainTexts.h"
@@ -14,18 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList RtfOf(const QString &plain)
-{
-    TRichTextBuffer buffer;
-    buffer.SetPlainText(plain);
-    return buffer.RtfLines();
-}
-
 QString PlainOf(const TQMTopic &topic)
 {
-    TRichTextBuffer buffer;
-    buffer.LoadLines(topic.Text()->ToQStringList());
-    return buffer.Text();
+    return PlainText(topic.Text()->ToQStringList());
 }
 
 class TopicSearch : public ::testing::Test

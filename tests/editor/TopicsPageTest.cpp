@@ -4,6 +4,7 @@
 // navigation, search and undo.
 
 #include "EditorTestSupport.h"
+#include "TopicTextSupport.h"
 
 #include "editor/window/QuillmarkAppMain.h"
 #include "editor/window/TopicsPage.h"
@@ -24,28 +25,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString PlainText(const QStringList &rtf)
-{
-    TRichTextBuffer buffer;
-    buffer.LoadLines(rtf);
-    return buffer.Text();
-}
-
-// Each topic's number and text, as a file holds them.
-QMap<int, QStringList> TopicTexts(const QString &fileName)
-{
-    TQuillmarkDoc doc;
-    doc.LoadFromFile(fileName);
-    QMap<int, QStringList> texts;
-    for (int i = 0; i < doc.Topics()->Count(); ++i)
-        texts.insert(doc.Topics()->Items(i)->TopicID(), doc.Topics()->Items(i)->Text()->ToQStringList());
-    return texts;
-}
-
-} // namespace
 
 class TopicsPage : public ::testing::Test
 {
