@@ -1570,6 +1570,14 @@ template<class TSource> void TParser<TSource>::FlushBytes()
         return;
     const QString text = m_decoder.Decode(m_bytesCodePage, m_bytes);
     m_bytes.clear();
+    // Bytes the code page makes nothing of (a lead byte without its trail)
+    // still stood in the text: they show as the replacement character, or a
+    // group holding only them would look empty and be kept whole, and its
+    // bytes would mean something else under the code page it is written in.
+    if (text.isEmpty()) {
+        TextChar(u'\uFFFD');
+        return;
+    }
     for (QChar c : text)
         TextChar(c.unicode());
 }

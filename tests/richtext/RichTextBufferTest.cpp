@@ -158,6 +158,8 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         // the text after them.
         "{\\c{\\pca\\pict\\m}\xd8",
         "{\\rtf1 {\\pca\\field{\\*\\fldinst X}}\\'d8}",
+        // A field holding only a lead byte that its code page decodes to nothing.
+        "{\\ansicpg932{\\field\x81",
     };
     for (const QByteArray &input : inputs) {
         SCOPED_TRACE(input.constData());
