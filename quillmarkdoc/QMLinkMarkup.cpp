@@ -225,16 +225,21 @@ TLinkInfo FindLinkWith(QStringView text, QStringView anchor, int &position, TSca
             from = at + 1;
             continue;
         case TMarkupResult::NoForm:
-            // A heading followed by a markup of no form is not the section's
-            // link, but a later heading may be: stopping here would make the
-            // wizards create the section's topic again at every run.
+            // A heading followed by a markup of no form, or by a link that
+            // names no target, is not the section's link, but a later heading
+            // may be: stopping here would make the wizards create the
+            // section's topic again at every run.
             if (braceAnchor)
                 return none;
             from = at + 1;
             continue;
         case TMarkupResult::Link:
-            if (!info.Found())
-                return none;
+            if (!info.Found()) {
+                if (braceAnchor)
+                    return none;
+                from = at + 1;
+                continue;
+            }
             info.length = int(candidate.size());
             position = int(at);
             return info;

@@ -100,6 +100,8 @@ TEST(LinkScanner, SectionAnchorNeedsOnlyBlanksAndControlWordsBeforeTheLink)
         {u"See Also x \\{linkID=1\\} See Also \\{linkID=2\\}", u"2", 24},
         // A markup of no form after the first heading: the second one counts.
         {u"See Also \\{ linkID=1\\} See Also \\{linkID=2\\}", u"2", 23},
+        // A link without a target after the first heading: the second one counts.
+        {u"See Also \\{linkID=%\\} See Also \\{linkID=%2\\}", u"2", 22},
         {u"See Also\\\\ \\{linkID=1\\}", u"", 0},
         {u"See Also\\", u"", 0},
     };
