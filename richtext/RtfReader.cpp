@@ -549,6 +549,14 @@ QByteArray CompleteGroup(QByteArray raw)
             }
             i = j + count - 1;
         } else if (c == '\\') {
+            // An escape the end cut short just after binary data, which the
+            // check above took for part of an escape: it would escape the
+            // closing brace.
+            const qsizetype tail = raw.size() - i;
+            if (tail == 1 || (raw.at(i + 1) == '\'' && tail < 4)) {
+                raw.truncate(i);
+                break;
+            }
             ++i;
         } else if (c == '{')
             ++depth;

@@ -160,6 +160,8 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         "{\\rtf1 {\\pca\\field{\\*\\fldinst X}}\\'d8}",
         // A field holding only a lead byte that its code page decodes to nothing.
         "{\\ansicpg932{\\field\x81",
+        // A picture the text ends in, one backslash past its binary data.
+        "{\\c{\\pict\\bin7\\\\\\\\\\\\\\\\",
     };
     for (const QByteArray &input : inputs) {
         SCOPED_TRACE(input.constData());
