@@ -58,17 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Require(topic->Text()->ToQStringList() == fixed, "a second run changed the text");
 
     // Left alone for now: a See Also link to a number no topic can have (0
-    // or below) gets a new See Also topic at every run.
-    int position = 0;
-    const TLinkInfo link = FindTopicLink(*topic, QStringLiteral("See Also"), position);
-    const std::optional<int32_t> linked =
-        TryStrToInt(QStringView(link.target).left(link.target.indexOf(u'>')).trimmed());
-    if (link.Found() && linked && *linked <= 0)
+    // or below) gets a new See Also topic at every run. The first copy may
+    // bring such a link about, by joining a heading to markup behind it.
+    const auto linksToNoTopic = [topic] {
+        int position = 0;
+        const TLinkInfo link = FindTopicLink(*topic, QStringLiteral("See Also"), position);
+        const std::optional<int32_t> linked =
+            TryStrToInt(QStringView(link.target).left(link.target.indexOf(u'>')).trimmed());
+        return link.Found() && linked && *linked <= 0;
+    };
+    if (linksToNoTopic())
         return 0;
 
     TQMTopic *seeAlso = nullptr;
     try {
         CopyLinksToSeeAlso(doc, *topic);
+        if (linksToNoTopic())
+            return 0;
         seeAlso = CopyLinksToSeeAlso(doc, *topic);
     } catch (const Exception &) {
         // A "See Also" link whose target is no topic number: reported, as
