@@ -100,7 +100,7 @@ TEST(HierarchyFileReadingEncodings, EachByteOrderMarkAndTheCodePageWithoutOne)
 
 TEST(SourceLists, WrittenAsUtf8WithItsMarkSoEveryPathSurvives)
 {
-    const QStringList files = L({"/home/anna/Ünits/Main.pas", "/srv/日本/Forms.pas", "C:\\Old\\Cé.pas"});
+    const QStringList files = L({"Ünits/Main.pas", "日本/Forms.pas", "Old\\Cé.pas"});
     const QByteArray bytes = SourceListBytes(files);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(bytes.endsWith(".pas\r\n"));

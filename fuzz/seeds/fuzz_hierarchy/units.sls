@@ -1,3 +1,3 @@
-﻿/home/anna/Units/Main.pas
+﻿Units/Main.pas
 
-/srv/Ünits/Forms.pas
+Ünits/Forms.pas
