@@ -1,0 +1,109 @@
+#include "richtext/RtfParser.h"
+
+namespace RtfRead {
+
+// The bytes of a group that the text ended inside: without a truncated escape
+// at the end, and with the closing braces it lacks, so that it stays one
+// balanced group when written back.
+QByteArray CompleteGroup(QByteArray raw)
+{
+    // A backslash that escapes nothing, or \' with fewer than two digits.
+    for (qsizetype cut = std::max<qsizetype>(0, raw.size() - 3); cut < raw.size(); ++cut) {
+        if (raw.at(cut) != '\\')
+            continue;
+        qsizetype before = 0;
+        while (cut - before - 1 >= 0 && raw.at(cut - before - 1) == '\\')
+            ++before;
+        if (before % 2 != 0)
+            continue; // this backslash is itself escaped
+        const qsizetype tail = raw.size() - cut;
+        if (tail == 1 || (raw.at(cut + 1) == '\'' && tail < 4)) {
+            raw.truncate(cut);
+            break;
+        }
+    }
+    int depth = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char c = raw.at(i);
+        if (c == '\\' && raw.mid(i + 1, 3) == "bin") {
+            // Binary data may hold braces that are no groups.
+            qsizetype j = i + 4;
+            long long count = 0;
+            while (j < raw.size() && raw.at(j) >= '0' && raw.at(j) <= '9') {
+                if (count < 1000000000)
+                    count = count * 10 + (raw.at(j) - '0');
+                ++j;
+            }
+            if (j < raw.size() && raw.at(j) == ' ')
+                ++j;
+            if (j + count > raw.size()) {
+                // Binary data cut off by the end: drop it, or the closing
+                // braces would count as more of it.
+                raw.truncate(i);
+                break;
+            }
+            i = j + count - 1;
+        } else if (c == '\\') {
+            // An escape the end cut short just after binary data, which the
+            // check above took for part of an escape: it would escape the
+            // closing brace.
+            const qsizetype tail = raw.size() - i;
+            if (tail == 1 || (raw.at(i + 1) == '\'' && tail < 4)) {
+                raw.truncate(i);
+                break;
+            }
+            ++i;
+        } else if (c == '{')
+            ++depth;
+        else if (c == '}')
+            --depth;
+    }
+    if (depth > 0)
+        raw.append(depth, '}');
+    return raw;
+}
+
+template<class TSource> QByteArray TParser<TSource>::RawGroup(qsizetype from, qsizetype to) const
+{
+    const qsizetype end = std::min(to, m_src.Size());
+    auto repair = std::lower_bound(m_repairs.begin(), m_repairs.end(), from,
+                                   [](const TRepair &r, qsizetype at) { return r.from < at; });
+    QByteArray raw;
+    qsizetype at = from;
+    for (; repair != m_repairs.end() && repair->to <= end; ++repair) {
+        raw.append(m_src.Raw(at, repair->from));
+        if (repair->delimit)
+            raw.append(' ');
+        at = repair->to;
+    }
+    raw.append(m_src.Raw(at, end));
+    return to > m_src.Size() ? CompleteGroup(std::move(raw)) : raw;
+}
+
+template<class TSource> void TParser<TSource>::InsertObject(const QTextCharFormat &format)
+{
+    ResolveHighSurrogate();
+    FlushText();
+    MaterialisePar();
+    ++m_emitted;
+    m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+}
+
+template<class TSource>
+void TParser<TSource>::InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to)
+{
+    MarkResult(field);
+    QTextCharFormat format = FormatFor(props, field);
+    format.setObjectType(RawObjectType);
+    format.setProperty(PropRawRtf, RawGroup(from, to));
+    InsertObject(format);
+}
+
+template QByteArray TParser<TByteSource>::RawGroup(qsizetype, qsizetype) const;
+template void TParser<TByteSource>::InsertObject(const QTextCharFormat &);
+template void TParser<TByteSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype);
+template QByteArray TParser<TStringSource>::RawGroup(qsizetype, qsizetype) const;
+template void TParser<TStringSource>::InsertObject(const QTextCharFormat &);
+template void TParser<TStringSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype);
+
+} // namespace RtfRead
