@@ -31,6 +31,17 @@ enum : int {
     PropLineSpacingMultiple, // int, \slmult
 };
 
+// Tables.
+enum : int {
+    // bool, block: there only because the document's first or last table
+    // needs a block before or after it; written as nothing while empty.
+    PropNoParagraph = QTextFormat::UserProperty + 0x5280,
+    PropCellRight,     // int, cell: its right edge in twips (\cellx)
+    PropCellWords,     // QByteArray, cell: its definition's words but \cellx and the shading colour
+    PropTableRowWords, // QVariantList of QByteArray, table: each row's own definition words
+    PropTableRowCells, // QVariantList of int, table: how many cells each row has
+};
+
 // The object type of a character that stands for a group the engine keeps but
 // cannot show (a picture in another format, an embedded object, a footnote).
 inline constexpr int RawObjectType = QTextFormat::UserObject + 0x52;
@@ -91,6 +102,7 @@ struct TParaProps
     QList<TTab> tabs;
     QString numberPrefix; // numbered lists only
     QString numberSuffix;
+    bool inTable = false; // \intbl: the reader's, not kept in the block format
 
     bool operator==(const TParaProps &) const = default;
 };

@@ -19,6 +19,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextList>
+#include <QTextTable>
+#include <QVariantList>
 
 #include <algorithm>
 #include <map>
@@ -153,6 +155,10 @@ enum TWord : uint8_t {
     wLine,
     wTab,
     wCell,
+    wCellx,
+    wIntbl,
+    wRow,
+    wTrowd,
     wChar, // a word that stands for one character
     wPngblip,
     wJpegblip,
@@ -232,6 +238,43 @@ struct TField
     bool hadResult = false;
 };
 
+inline constexpr int MaxTableCells = 64;
+
+// A cell as the row definition in force describes it.
+struct TCellDef
+{
+    int right = -1; // \cellx, twips
+    QByteArray words;
+    QColor shade; // \clcbpat
+    Qt::Alignment vertical = Qt::AlignTop;
+    bool border = false;
+};
+
+// The row definition in force: \trowd starts a new one, and the row that a
+// \row ends takes the one in force there.
+struct TRowDef
+{
+    QByteArray words;
+    int gap = 0;
+    Qt::Alignment align = Qt::AlignLeft;
+    QList<TCellDef> cells;
+    TCellDef cell; // the cell being defined, until its \cellx
+    // Which words the border words that follow belong to.
+    enum class TBorderOwner : uint8_t { None, Row, Cell } borderOwner = TBorderOwner::None;
+};
+
+// The table being read: rows are added as their content comes.
+struct TTableState
+{
+    QPointer<QTextTable> table;
+    int row = -1;
+    int column = 0;
+    bool rowOpen = false;  // the row has content; its \row has not come
+    bool cellOpen = false; // the cursor is inside cell (row, column)
+    QVariantList rowWords;
+    QVariantList rowCells;
+};
+
 struct TPicture
 {
     QByteArray data;
@@ -257,6 +300,7 @@ public:
         , m_whole(wholeDocument)
     {
         m_originalBlockFormat = cursor.blockFormat();
+        m_tablesAllowed = cursor.currentTable() == nullptr;
         m_frames.reserve(64);
         m_frames.emplace_back();
     }
@@ -265,6 +309,7 @@ public:
 
 private:
     TFrame &Top() { return m_frames.back(); }
+    const TFrame &Top() const { return m_frames.back(); }
 
     void Report(const QString &message)
     {
@@ -308,6 +353,20 @@ private:
     void NumberingWord(const char *name, TWord word, bool hasParam);
     void FinishNumbering(TFrame &parent);
     void ApplyNumbering(const TParaProps &props);
+
+    // Tables: text of paragraphs marked \intbl goes into the cell that the
+    // \cell words so far point at; other text leaves the table.
+    bool TableWord(const char *name, TWord word, bool hasParam, int param);
+    bool WantsCell() const { return m_tablesAllowed && Top().para.inTable; }
+    bool Placed() const { return WantsCell() ? m_table.cellOpen : m_table.table.isNull(); }
+    void PlaceContent();
+    void StartTable();
+    void EndCell();
+    void EndRow();
+    void FinishRow(int cells);
+    void LeaveTable();
+    void AbsorbPendingPar();
+    void MarkNoParagraph();
     void CommitFont();
     void CommitColor();
 
@@ -324,8 +383,8 @@ private:
     QStringList m_messages;
     int m_overflow = 0;
     int m_overflows = 0; // times the nesting went past the limit
-    // Words that change the whole document's reading (its code page, its
-    // default font) read so far.
+    // Words that change how the rest of the document reads (its code page,
+    // its default font, the row definition) read so far.
     int m_documentWords = 0;
     int m_extraClose = 0;
     int m_skip = 0;          // fallback characters still to skip after \u
@@ -380,6 +439,11 @@ private:
     TParaProps m_pendingPara;
     TCharProps m_pendingChars;
     bool m_sawFirstWord = false;
+
+    // Tables are not read into a table the text is pasted into.
+    bool m_tablesAllowed = true;
+    TRowDef m_rowDef;
+    TTableState m_table;
     TCodePageDecoder m_decoder;
 };
 

@@ -127,11 +127,18 @@ template<class TSource> void TParser<TSource>::ParseRtf(qsizetype pos)
         CloseGroup(n);
     ResolveHighSurrogate();
     FlushText();
+    const bool endsInTable = !m_table.table.isNull();
+    LeaveTable();
     if (m_whole) {
-        if (m_pendingPar)
+        if (endsInTable && m_cursor.block().length() == 1) {
+            // Qt's block after a table the text ends in.
+            ApplyParagraph(TParaProps());
+            MarkNoParagraph();
+        } else if (m_pendingPar) {
             ApplyParagraph(m_pendingPara);
-        else
+        } else {
             ApplyParagraph(m_haveFinalPara ? m_finalPara : Top().para);
+        }
     }
     m_cursor.endEditBlock();
 }

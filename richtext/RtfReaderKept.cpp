@@ -83,6 +83,7 @@ template<class TSource> QByteArray TParser<TSource>::RawGroup(qsizetype from, qs
 template<class TSource> void TParser<TSource>::InsertObject(const QTextCharFormat &format)
 {
     ResolveHighSurrogate();
+    PlaceContent();
     FlushText();
     MaterialisePar();
     ++m_emitted;

@@ -147,6 +147,8 @@ template<class TSource> void TParser<TSource>::ResolveHighSurrogate()
 
 template<class TSource> void TParser<TSource>::EmitChar(char16_t c)
 {
+    if (!Placed())
+        PlaceContent();
     const TFrame &f = Top();
     if (m_pendingPar)
         MaterialisePar();
@@ -241,6 +243,7 @@ template<class TSource> void TParser<TSource>::MaterialisePar()
 template<class TSource> void TParser<TSource>::EndParagraph()
 {
     ResolveHighSurrogate();
+    PlaceContent();
     FlushText();
     MaterialisePar();
     // A paragraph break is content too: a field or group that made one is not

@@ -244,6 +244,8 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     }
 
     // Text destinations: document-wide, character and paragraph words.
+    if (TableWord(name, word, hasParam, param))
+        return;
     TCharProps &cp = Top().chars;
     TParaProps &pp = Top().para;
     if (word == wAnsi || word == wMac || word == wPc || word == wPca || word == wAnsicpg || word == wDeff)
@@ -419,8 +421,17 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         HandleChar(u'\u2028');
         break;
     case wTab:
-    case wCell:
         HandleChar(u'\t');
+        break;
+    case wCell:
+        // A cell mark outside a table, as the control shows it.
+        if (WantsCell())
+            EndCell();
+        else
+            HandleChar(u'\t');
+        break;
+    case wRow:
+        EndRow();
         break;
     case wChar:
         HandleChar(ch);

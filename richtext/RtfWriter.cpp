@@ -5,9 +5,11 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <unordered_map>
@@ -82,6 +84,16 @@ private:
     void WriteNumbering(const TParaProps &props);
     void OpenField(const TRun &run);
     void CloseField();
+    void StartParagraph(const QTextBlock &block, bool inTable);
+    void WriteRuns(const QTextBlock &block);
+    void EndParagraph(const QTextBlock &next);
+
+    const QTextTable *TableToWrite(const QTextBlock &block) const;
+    bool IsInTable(const QTextBlock &block) const;
+    bool IsTableEdge(const QTextBlock &block) const;
+    void CollectTableColors(const QTextTable &table);
+    void WriteTable(const QTextTable &table);
+    void WriteRowDefinition(const QTextTable &table, int row, int cells, const QByteArray &rowWords);
 
     const QTextDocument &m_doc;
     const int m_from;
@@ -101,6 +113,9 @@ private:
     TCharProps m_fieldSaved;
     int m_openField = 0;
     QByteArray m_openInstruction;
+    bool m_havePara = false;
+    TParaProps m_lastPara;
+    QSet<const QTextTable *> m_tablesSeen;
 };
 
 template<class F> void TWriter::ForEachBlock(F &&f)
@@ -510,6 +525,10 @@ QByteArray TWriter::Run()
 {
     // First pass: the fonts and colours in the order of first use.
     ForEachBlock([&](const QTextBlock &block) {
+        if (const QTextTable *table = TableToWrite(block); table && !m_tablesSeen.contains(table)) {
+            m_tablesSeen.insert(table);
+            CollectTableColors(*table);
+        }
         if (block.textList() && ParaFor(block).props.numbering == TNumbering::Bullet && m_symbolFont < 0)
             m_symbolFont = FontIndex(TFontKey{QStringLiteral("Symbol"), QString(), 2});
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -567,65 +586,28 @@ QByteArray TWriter::Run()
     m_state.font = -1;
     m_state.halfPoints = -1;
 
-    bool havePara = false;
-    TParaProps lastPara;
+    m_tablesSeen.clear();
     ForEachBlock([&](const QTextBlock &block) {
-        const TParaInfo para = ParaFor(block);
-        const bool changed = !havePara || para.props != lastPara;
-        if (changed)
-            Word("pard");
-        if (para.props.numbering != TNumbering::None) {
-            // The numbering text is for readers that do not number; ours skips it.
-            m_out.append("{\\pntext");
-            if (para.props.numbering == TNumbering::Bullet) {
-                m_out.append("\\f");
-                m_out.append(QByteArray::number(m_symbolFont));
-                m_out.append("\\'b7");
-            } else {
-                m_delimit = true;
-                for (QChar c : para.itemText)
-                    Char(c.unicode(), true);
+        if (const QTextTable *table = TableToWrite(block)) {
+            if (!m_tablesSeen.contains(table)) {
+                m_tablesSeen.insert(table);
+                WriteTable(*table);
             }
-            m_out.append("\\tab}");
-            m_delimit = false;
+            return;
         }
-        if (changed) {
-            WriteNumbering(para.props);
-            WriteParaProps(para.props);
-            havePara = true;
-            lastPara = para.props;
-        }
-        const int blockEnd = block.position() + block.length() - 1;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int position = fragment.position();
-            const int start = std::max(position, m_from);
-            const int end = std::min(position + fragment.length(), m_to);
-            if (start >= end)
-                continue;
-            const TRun &run = RunFor(fragment.charFormatIndex(), fragment.charFormat());
-            if (run.fieldId != m_openField || (run.fieldId != 0 && run.instruction != m_openInstruction)) {
-                CloseField();
-                if (run.fieldId != 0)
-                    OpenField(run);
-            }
-            ChangeTo(run.props);
-            const QString text = fragment.text();
-            const int offset = start - position;
-            if (run.image || run.object) {
-                WriteObject(run, end - start);
-                continue;
-            }
-            for (int i = offset; i < offset + (end - start); ++i)
-                Char(text.at(i).unicode(), run.ansi);
-        }
-        CloseField();
+        if (IsTableEdge(block))
+            return;
+        StartParagraph(block, false);
+        WriteRuns(block);
         const QTextBlock next = block.next();
-        if (next.isValid() && blockEnd >= m_from && blockEnd < m_to) {
-            ChangeTo(RunFor(next.charFormatIndex(), next.charFormat()).props);
+        const int blockEnd = block.position() + block.length() - 1;
+        if (next.isValid() && blockEnd >= m_from && blockEnd < m_to && IsInTable(next)) {
+            // The reader starts the table after this paragraph, in no format of its own.
             Word("par");
             m_out.append("\r\n");
             m_delimit = false;
+        } else if (next.isValid() && blockEnd >= m_from && blockEnd < m_to) {
+            EndParagraph(next);
         } else if (!next.isValid() && m_whole) {
             // The last paragraph mark, as the control writes it; the reader
             // takes a final \par as the end of the last paragraph.
@@ -636,6 +618,203 @@ QByteArray TWriter::Run()
     });
     m_out.append('}');
     return m_out;
+}
+
+void TWriter::StartParagraph(const QTextBlock &block, bool inTable)
+{
+    const TParaInfo para = ParaFor(block);
+    const bool changed = inTable || !m_havePara || para.props != m_lastPara;
+    if (changed) {
+        Word("pard");
+        if (inTable)
+            Word("intbl");
+    }
+    if (para.props.numbering != TNumbering::None) {
+        // The numbering text is for readers that do not number; ours skips it.
+        m_out.append("{\\pntext");
+        if (para.props.numbering == TNumbering::Bullet) {
+            m_out.append("\\f");
+            m_out.append(QByteArray::number(m_symbolFont));
+            m_out.append("\\'b7");
+        } else {
+            m_delimit = true;
+            for (QChar c : para.itemText)
+                Char(c.unicode(), true);
+        }
+        m_out.append("\\tab}");
+        m_delimit = false;
+    }
+    if (changed) {
+        WriteNumbering(para.props);
+        WriteParaProps(para.props);
+        m_havePara = !inTable;
+        m_lastPara = para.props;
+    }
+}
+
+void TWriter::WriteRuns(const QTextBlock &block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int position = fragment.position();
+        const int start = std::max(position, m_from);
+        const int end = std::min(position + fragment.length(), m_to);
+        if (start >= end)
+            continue;
+        const TRun &run = RunFor(fragment.charFormatIndex(), fragment.charFormat());
+        if (run.fieldId != m_openField || (run.fieldId != 0 && run.instruction != m_openInstruction)) {
+            CloseField();
+            if (run.fieldId != 0)
+                OpenField(run);
+        }
+        ChangeTo(run.props);
+        const QString text = fragment.text();
+        const int offset = start - position;
+        if (run.image || run.object) {
+            WriteObject(run, end - start);
+            continue;
+        }
+        for (int i = offset; i < offset + (end - start); ++i)
+            Char(text.at(i).unicode(), run.ansi);
+    }
+    CloseField();
+}
+
+// The paragraph mark, in the character format of the paragraph it starts.
+void TWriter::EndParagraph(const QTextBlock &next)
+{
+    ChangeTo(RunFor(next.charFormatIndex(), next.charFormat()).props);
+    Word("par");
+    m_out.append("\r\n");
+    m_delimit = false;
+}
+
+// Tables are written whole, row by row, when the range holds all of them; the
+// paragraphs of one the range cuts are written as paragraphs.
+const QTextTable *TWriter::TableToWrite(const QTextBlock &block) const
+{
+    const QTextFrame *root = m_doc.rootFrame();
+    const QTextTable *outermost = nullptr;
+    for (QTextFrame *frame = m_doc.frameAt(block.position()); frame && frame != root;
+         frame = frame->parentFrame()) {
+        if (const auto *table = qobject_cast<const QTextTable *>(frame))
+            outermost = table;
+    }
+    if (!outermost || outermost->firstPosition() < m_from || outermost->lastPosition() >= m_to)
+        return nullptr;
+    return outermost;
+}
+
+bool TWriter::IsInTable(const QTextBlock &block) const
+{
+    if (!block.isValid())
+        return false;
+    const QTextFrame *frame = m_doc.frameAt(block.position());
+    return frame && frame != m_doc.rootFrame();
+}
+
+// The empty block Qt keeps before a table that starts the text, or after one
+// that ends it: the text has no paragraph there.
+bool TWriter::IsTableEdge(const QTextBlock &block) const
+{
+    if (block.length() != 1 || !block.blockFormat().boolProperty(PropNoParagraph))
+        return false;
+    const QTextBlock next = block.next();
+    return IsInTable(next) || (!next.isValid() && IsInTable(block.previous()));
+}
+
+void TWriter::CollectTableColors(const QTextTable &table)
+{
+    for (int r = 0; r < table.rows(); ++r) {
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() == r && cell.column() == c && cell.format().background().style() != Qt::NoBrush)
+                ColorIndex(cell.format().background().color());
+        }
+    }
+}
+
+// The cells of a row to write: as many as it had when read, and more when
+// text was typed into cells past them.
+int CellsToWrite(const QTextTable &table, int row, int cellsRead)
+{
+    int cells = std::clamp(cellsRead, 1, table.columns());
+    for (int c = table.columns() - 1; c >= cells; --c) {
+        const QTextTableCell cell = table.cellAt(row, c);
+        if (cell.row() == row && cell.column() == c && cell.lastPosition() > cell.firstPosition())
+            return c + 1;
+    }
+    return cells;
+}
+
+void TWriter::WriteTable(const QTextTable &table)
+{
+    const QTextTableFormat format = table.format();
+    const QVariantList rowWords = format.property(PropTableRowWords).toList();
+    const QVariantList rowCells = format.property(PropTableRowCells).toList();
+    const bool known = rowWords.size() == table.rows() && rowCells.size() == table.rows();
+    for (int r = 0; r < table.rows(); ++r) {
+        const int cells = CellsToWrite(table, r, known ? rowCells[r].toInt() : table.columns());
+        WriteRowDefinition(table, r, cells, known ? rowWords[r].toByteArray() : QByteArray());
+        for (int c = 0; c < cells; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                // A place that a merged cell covers.
+                Word("pard");
+                Word("intbl");
+                Word("cell");
+                continue;
+            }
+            for (QTextBlock block = m_doc.findBlock(cell.firstPosition()); block.isValid();
+                 block = block.next()) {
+                StartParagraph(block, true);
+                WriteRuns(block);
+                if (block.position() + block.length() - 1 >= cell.lastPosition())
+                    break;
+                EndParagraph(block.next());
+            }
+            Word("cell");
+        }
+        Word("row");
+        m_out.append("\r\n");
+        m_delimit = false;
+    }
+    m_havePara = false;
+}
+
+void TWriter::WriteRowDefinition(const QTextTable &table, int row, int cells, const QByteArray &rowWords)
+{
+    Word("trowd");
+    if (!rowWords.isEmpty()) {
+        m_out.append(rowWords);
+        m_delimit = true;
+    }
+    const QList<QTextLength> widths = table.format().columnWidthConstraints();
+    int right = 0;
+    for (int c = 0; c < cells; ++c) {
+        const QTextTableCell cell = table.cellAt(row, c);
+        const bool own = cell.row() == row && cell.column() == c;
+        const QTextTableCellFormat format = cell.format().toTableCellFormat();
+        if (own) {
+            const QByteArray words = format.property(PropCellWords).toByteArray();
+            if (!words.isEmpty()) {
+                m_out.append(words);
+                m_delimit = true;
+            }
+            if (format.background().style() != Qt::NoBrush)
+                Word("clcbpat", ColorIndex(format.background().color()));
+        }
+        if (own && format.hasProperty(PropCellRight)) {
+            right = format.intProperty(PropCellRight);
+        } else {
+            const QTextLength width = widths.value(c);
+            right += width.type() == QTextLength::FixedLength ? std::max(1, PixelsToTwips(width.rawValue()))
+                                                              : 1440;
+        }
+        Word("cellx", right);
+    }
+    m_out.append("\r\n");
+    m_delimit = false;
 }
 
 } // namespace
