@@ -1,9 +1,11 @@
 // The rich-text engine: reading a typical topic into the buffer and taking
-// its plain text, and reading and writing a 1 MB document. The inputs are
-// generated at start-up in the shape the rich-edit control writes.
+// its plain text, reading and writing a 1 MB document, and a topic with a
+// property table read, laid out and written. The inputs are generated at
+// start-up in the shape the rich-edit control and word processors write.
 
 #include "richtext/RichTextBuffer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -48,8 +50,51 @@ QByteArray Document(qsizetype bytes)
     return rtf;
 }
 
+// A class topic with a table of 20 properties (name, type, description),
+// each row with its definition first as word processors write it.
+QByteArray TableTopic()
+{
+    QByteArray rtf = Header();
+    rtf += "The properties of TButton:\\par\r\n";
+    const QByteArray def = "\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10 \\cellx2400"
+                           "\\clbrdrb\\brdrs\\brdrw10 \\cellx4400\\clbrdrb\\brdrs\\brdrw10 \\cellx9000"
+                           "\\pard\\intbl ";
+    rtf += def + "\\b Property\\cell Type\\cell Description\\b0\\cell\\row\r\n";
+    for (int i = 0; i < 19; ++i) {
+        rtf += def + "Prop" + QByteArray::number(i) +
+               "\\cell \\f1 Integer\\f0\\cell Sets the \\i value\\i0  "
+               "shown, see \\{linkID=" +
+               QByteArray::number(2000 + i) + "\\}.\\cell\\row\r\n";
+    }
+    rtf += "\\pard See also \\{linkID=1000\\}.\\par\r\n}";
+    return rtf;
+}
+
 QByteArray g_topic;
 QByteArray g_large;
+QByteArray g_tableTopic;
+
+void BM_ReadTableTopicAndLayOut(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TRichTextBuffer buffer;
+        buffer.LoadRtf(QByteArrayView(g_tableTopic));
+        buffer.Document()->setTextWidth(800);
+        benchmark::DoNotOptimize(buffer.Document()->documentLayout()->documentSize());
+    }
+    state.SetBytesProcessed(state.iterations() * g_tableTopic.size());
+}
+
+void BM_WriteTableTopic(benchmark::State &state)
+{
+    TRichTextBuffer buffer;
+    buffer.LoadRtf(QByteArrayView(g_tableTopic));
+    for (auto _ : state) {
+        const QByteArray rtf = buffer.Rtf();
+        benchmark::DoNotOptimize(rtf.size());
+    }
+    state.SetBytesProcessed(state.iterations() * g_tableTopic.size());
+}
 
 void BM_ReadTopicAndPlainText(benchmark::State &state)
 {
@@ -85,6 +130,8 @@ void BM_WriteLargeDocument(benchmark::State &state)
 BENCHMARK(BM_ReadTopicAndPlainText)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_ReadLargeDocument)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 BENCHMARK(BM_WriteLargeDocument)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_ReadTableTopicAndLayOut)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_WriteTableTopic)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 } // namespace
 
@@ -95,8 +142,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     g_topic = Document(3 * 1024);
     g_large = Document(1024 * 1024);
-    std::printf("Topic: %lld bytes; large document: %lld bytes\n", static_cast<long long>(g_topic.size()),
-                static_cast<long long>(g_large.size()));
+    g_tableTopic = TableTopic();
+    std::printf("Topic: %lld bytes; large document: %lld bytes; topic with a table: %lld bytes\n",
+                static_cast<long long>(g_topic.size()), static_cast<long long>(g_large.size()),
+                static_cast<long long>(g_tableTopic.size()));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

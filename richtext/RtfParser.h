@@ -255,7 +255,8 @@ struct TCellDef
 struct TRowDef
 {
     QByteArray words;
-    int gap = 0;
+    int gap = 0;  // \trgaph
+    int left = 0; // \trleft
     Qt::Alignment align = Qt::AlignLeft;
     QList<TCellDef> cells;
     TCellDef cell; // the cell being defined, until its \cellx

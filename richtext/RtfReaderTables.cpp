@@ -115,6 +115,8 @@ bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, in
     }
     if (Is(name, "trgaph"))
         def.gap = Clamp(param, 0, MaxTwips);
+    else if (Is(name, "trleft"))
+        def.left = Clamp(param, -MaxTwips, MaxTwips);
     else if (Is(name, "trqc"))
         def.align = Qt::AlignHCenter;
     else if (Is(name, "trqr"))
@@ -245,7 +247,7 @@ template<class TSource> void TParser<TSource>::FinishRow(int cells)
     QTextTableFormat format = table->format();
     QList<QTextLength> widths = format.columnWidthConstraints();
     widths.resize(table->columns());
-    int left = 0;
+    int left = def.left;
     bool borders = false;
     for (int c = 0; c < cells && c < def.cells.size(); ++c) {
         const TCellDef &cellDef = def.cells[c];
@@ -274,6 +276,8 @@ template<class TSource> void TParser<TSource>::FinishRow(int cells)
         format.setBorderCollapse(true);
         format.setCellPadding(TwipsToPixels(def.gap));
         format.setAlignment(def.align);
+        if (def.left > 0)
+            format.setLeftMargin(TwipsToPixels(def.left));
     }
     table->setFormat(format);
 }
