@@ -42,11 +42,18 @@ enum : int {
     PropTableRowCells, // QVariantList of int, table: how many cells each row has
 };
 
+// QByteArray, the root frame's: the groups of the document's header that the
+// engine does not read (style sheet, list tables, information, headers and
+// footers), written back after the font and colour tables.
+inline constexpr int PropHeaderGroups = QTextFormat::UserProperty + 0x5290;
+
 // The object type of a character that stands for a group the engine keeps but
 // cannot show (a picture in another format, an embedded object, a footnote).
 inline constexpr int RawObjectType = QTextFormat::UserObject + 0x52;
 
 inline constexpr double TwipsPerPixel = 15.0;
+// The greatest right edge of a table cell the reader takes, in twips.
+inline constexpr int MaxCellRight = 5 * 31680;
 
 inline double TwipsToPixels(int twips)
 {

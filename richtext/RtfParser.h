@@ -228,6 +228,9 @@ struct TFrame
     // would mean something else, so nothing in it is kept whole.
     bool outerResult = false;
     uint8_t pendingTab = 0;
+    // A destination the engine skips, kept when it closes: in the header
+    // before any text, and some also where they stand in the text.
+    enum class TKept : uint8_t { None, Header, HeaderOrText } kept = TKept::None;
 };
 
 struct TField
@@ -348,6 +351,8 @@ private:
             m_fields[field].hadResult = true;
     }
     void InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to);
+    static TFrame::TKept KeptKind(const char *name);
+    void KeepSkipped(const TFrame &frame, qsizetype end);
     void FinishPicture(const TFrame &frame, qsizetype end);
     void PictureWord(TWord word, int param);
     void PictureDigit(char16_t c);
@@ -440,6 +445,7 @@ private:
     TParaProps m_pendingPara;
     TCharProps m_pendingChars;
     bool m_sawFirstWord = false;
+    QByteArray m_headerGroups;
 
     // Tables are not read into a table the text is pasted into.
     bool m_tablesAllowed = true;

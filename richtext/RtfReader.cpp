@@ -10,6 +10,12 @@ namespace RtfRead {
 
 template<class TSource> QStringList TParser<TSource>::Run()
 {
+    if (m_whole) {
+        QTextFrame *root = m_cursor.document()->rootFrame();
+        QTextFrameFormat format = root->frameFormat();
+        format.clearProperty(PropHeaderGroups);
+        root->setFrameFormat(format);
+    }
     const qsizetype n = m_src.Size();
     qsizetype pos = 0;
     while (pos < n && (m_src.At(pos) == ' ' || m_src.At(pos) == '\t' || m_src.At(pos) == '\r' ||
@@ -140,6 +146,12 @@ template<class TSource> void TParser<TSource>::ParseRtf(qsizetype pos)
             ApplyParagraph(m_haveFinalPara ? m_finalPara : Top().para);
         }
     }
+    if (m_whole && !m_headerGroups.isEmpty()) {
+        QTextFrame *root = m_cursor.document()->rootFrame();
+        QTextFrameFormat format = root->frameFormat();
+        format.setProperty(PropHeaderGroups, m_headerGroups);
+        root->setFrameFormat(format);
+    }
     m_cursor.endEditBlock();
 }
 
@@ -164,6 +176,7 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
     frame.documentWordsAtStart = m_documentWords;
     frame.ownField = false;
     frame.outerResult = false;
+    frame.kept = TFrame::TKept::None;
     m_frames.push_back(std::move(frame));
 }
 
@@ -211,6 +224,10 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
             break;
         if (frame.field >= 0 && !m_fields[frame.field].hadResult && readWhole)
             InsertRaw(parent.chars, parent.field, frame.start, end);
+        break;
+    case TDest::Skip:
+        if (frame.kept != TFrame::TKept::None && IsTextDest(parent.dest) && readWhole)
+            KeepSkipped(frame, end);
         break;
     case TDest::Verbatim:
         if (parent.dest != TDest::Verbatim && readWhole)

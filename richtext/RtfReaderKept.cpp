@@ -1,5 +1,7 @@
 #include "richtext/RtfParser.h"
 
+#include <cstring>
+
 namespace RtfRead {
 
 // The bytes of a group that the text ended inside: without a truncated escape
@@ -101,9 +103,44 @@ void TParser<TSource>::InsertRaw(const TCharProps &props, int field, qsizetype f
 }
 
 template QByteArray TParser<TByteSource>::RawGroup(qsizetype, qsizetype) const;
+template<class TSource> TFrame::TKept TParser<TSource>::KeptKind(const char *name)
+{
+    // Paragraph numbering and alternatives the writer makes anew, or that
+    // stand for what is read otherwise.
+    static const char *const remade[] = {"listtext",   "nesttableprops", "nonesttables",
+                                         "nonshppict", "pntext",         "shprslt"};
+    for (const char *word : remade) {
+        if (std::strcmp(name, word) == 0)
+            return TFrame::TKept::None;
+    }
+    // Old text boxes, and headers and footers of a later section.
+    if (std::strcmp(name, "do") == 0 || std::strncmp(name, "header", 6) == 0 ||
+        std::strncmp(name, "footer", 6) == 0)
+        return TFrame::TKept::HeaderOrText;
+    return TFrame::TKept::Header;
+}
+
+// A skipped destination at its end: before any text of a whole document it
+// belongs to the header; later, some are kept where they stand.
+template<class TSource> void TParser<TSource>::KeepSkipped(const TFrame &frame, qsizetype end)
+{
+    if (m_emitted == 0) {
+        // Deeper in, or pasted, it would not be in the header when written back.
+        if (m_whole && m_frames.size() == 2)
+            m_headerGroups += RawGroup(frame.start, end);
+        return;
+    }
+    if (frame.kept == TFrame::TKept::HeaderOrText)
+        InsertRaw(Top().chars, Top().field, frame.start, end);
+}
+
+template TFrame::TKept TParser<TByteSource>::KeptKind(const char *);
+template void TParser<TByteSource>::KeepSkipped(const TFrame &, qsizetype);
 template void TParser<TByteSource>::InsertObject(const QTextCharFormat &);
 template void TParser<TByteSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype);
 template QByteArray TParser<TStringSource>::RawGroup(qsizetype, qsizetype) const;
+template TFrame::TKept TParser<TStringSource>::KeptKind(const char *);
+template void TParser<TStringSource>::KeepSkipped(const TFrame &, qsizetype);
 template void TParser<TStringSource>::InsertObject(const QTextCharFormat &);
 template void TParser<TStringSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype);
 

@@ -80,7 +80,7 @@ bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, in
         return true;
     case wCellx:
         ++m_documentWords;
-        def.cell.right = Clamp(param, -MaxTwips, 5 * MaxTwips);
+        def.cell.right = Clamp(param, -MaxTwips, MaxCellRight);
         if (def.cells.size() < MaxTableCells)
             def.cells.append(def.cell);
         def.cell = TCellDef();

@@ -46,6 +46,8 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
     }
 
     const bool ignorable = f.ignorable;
+    // Only a group's first word makes it a destination that is kept.
+    const bool keepable = f.fresh && !f.neverKept && !f.outerResult;
     f.ignorable = false;
     f.fresh = false;
     // Inside what is skipped or kept as it stands, no word means anything.
@@ -149,12 +151,14 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         return;
     case wSkipDest:
         f.dest = TDest::Skip;
+        f.kept = keepable ? KeptKind(name) : TFrame::TKept::None;
         return;
     default:
         break;
     }
     if (ignorable && word == wUnknown) {
         f.dest = TDest::Skip;
+        f.kept = keepable ? TFrame::TKept::Header : TFrame::TKept::None;
         return;
     }
     switch (f.dest) {

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
@@ -577,6 +578,8 @@ QByteArray TWriter::Run()
         }
         m_out.append("}");
     }
+    if (m_whole)
+        m_out.append(m_doc.rootFrame()->frameFormat().property(PropHeaderGroups).toByteArray());
     m_out.append("\\viewkind4\\uc1");
     m_delimit = true;
 
@@ -808,8 +811,11 @@ void TWriter::WriteRowDefinition(const QTextTable &table, int row, int cells, co
             right = format.intProperty(PropCellRight);
         } else {
             const QTextLength width = widths.value(c);
-            right += width.type() == QTextLength::FixedLength ? std::max(1, PixelsToTwips(width.rawValue()))
-                                                              : 1440;
+            // As wide as the column shows, within what the reader takes.
+            const int step = width.type() == QTextLength::FixedLength
+                                 ? std::max(1, PixelsToTwips(width.rawValue()))
+                                 : 1440;
+            right = int(std::min<qint64>(qint64(right) + step, MaxCellRight));
         }
         Word("cellx", right);
     }

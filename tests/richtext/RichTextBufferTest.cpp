@@ -162,6 +162,13 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         "{\\ansicpg932{\\field\x81",
         // A picture the text ends in, one backslash past its binary data.
         "{\\c{\\pict\\bin7\\\\\\\\\\\\\\\\",
+        // A row without cell edges of its own, in a table whose first column
+        // is as wide as the reader takes an edge: the edges made up for it
+        // stay within that too.
+        "{\\rtf1\\intbl a\\cell b\\cell\\row\\trowd\\cellx158400\\intbl c\\cell\\row}",
+        // Groups of the header before and after the text, and one inside a
+        // field that is kept whole.
+        "{\\rtf1{\\stylesheet{\\s1 h;}}{\\field{\\header x}{\\*\\fldinst P}}y{\\footer z}{\\*\\bkmkstart b}}",
     };
     for (const QByteArray &input : inputs) {
         SCOPED_TRACE(input.constData());

@@ -321,6 +321,30 @@ TEST(RtfReader, GroupsItCannotShowAreKeptVerbatim)
     }
 }
 
+// The header's groups that the engine does not read go back after the font
+// and colour tables; headers, footers and old text boxes after the text stay
+// where they are.
+TEST(RtfReader, HeaderGroupsAreWrittenBackAfterTheTables)
+{
+    const QByteArray header =
+        "{\\stylesheet{\\s0 Normal;}{\\s1\\b heading 1;}}{\\*\\listtable{\\list\\listid1}}"
+        "{\\info{\\title T}}{\\header\\pard Page header\\par}{\\*\\unknowndestination 1}";
+    TRichTextBuffer buffer;
+    buffer.LoadRtf(QByteArrayView("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + header +
+                                  "\\pard x{\\*\\bkmkstart b}y{\\footer foot}{\\*\\do\\dobxpage 1}z\\par}"));
+    EXPECT_EQ(buffer.Text(), QStringLiteral("xy\ufffc\ufffcz"));
+    buffer.SetSelection(0, 1);
+    buffer.SetSelText(QStringLiteral("X"));
+    const QByteArray written = buffer.Rtf();
+    EXPECT_TRUE(written.contains("}}\r\n" + header + "\\viewkind4")) << written.constData();
+    EXPECT_TRUE(written.contains("y{\\footer foot}{\\*\\do\\dobxpage 1}z")) << written.constData();
+    EXPECT_FALSE(written.contains("bkmkstart")) << written.constData();
+
+    // A document without them drops those of the one read before.
+    buffer.LoadRtf(QByteArrayView("{\\rtf1 plain\\par}"));
+    EXPECT_FALSE(buffer.Rtf().contains("stylesheet"));
+}
+
 TEST(RtfReader, FieldInstructionIsWrittenBackAroundItsResult)
 {
     const QByteArray field =

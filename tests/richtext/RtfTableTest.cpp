@@ -89,8 +89,8 @@ const TTableCase g_tableCases[] = {
      "\\pard\\intbl after inner\\cell\\row\\pard x\\par ",
      u"outer|in1\tin2\tafter inner", QStringLiteral("\router\rin1\tin2\tafter inner\rx")},
     {"a table after bullets",
-     "{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\'B7}}\\li720 one\\par two\\par\\pard " + Row2 +
-         "a\\cell b\\cell\\row\\pard x\\par ",
+     "{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\'B7}}\\li720 one\\par two\\par\\pard " +
+         Row2 + "a\\cell b\\cell\\row\\pard x\\par ",
      u"a|b", QStringLiteral("one\rtwo\ra\rb\rx")},
     {"a row mark with no cells", Row2 + "\\row\\pard x\\par ", u"", QStringLiteral("\r\rx")},
     {"a table that never ends", "\\intbl a\\cell b", u"a|b", QStringLiteral("\ra\rb\r")},
