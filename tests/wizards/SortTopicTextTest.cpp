@@ -133,6 +133,14 @@ const TSortCase g_sortCases[] = {
      "",
      true,
      {L(""), L(""), L("apple"), L("pear"), L("")}},
+    {"a table stays whole, the lines on either side are sorted apart with their formatting",
+     "zeta\\par\\qc yak\\par\\ql " + Row2 +
+         "b\\cell a\\cell\\row\\pard\\b delta\\b0\\par\\qc gamma\\par\\ql beta\\par " + Row2 +
+         "d\\cell c\\cell\\row\\pard\\qc z\\par\\ql y",
+     "",
+     true,
+     {L("yak", false, true), L("zeta"), L("b"), L("a"), L("beta"), L("delta", true), L("gamma", false, true),
+      L("d"), L("c"), L("y"), L("z", false, true)}},
     {"a single line after the protected head", "Head\\par\\par only\\par", "head", true, {}},
     {"a single line", "\\b only\\b0", "", true, {}},
     {"lines already in order", "apple\\par\\b fig\\b0\\par pear", "", true, {}},
