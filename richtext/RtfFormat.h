@@ -36,9 +36,11 @@ enum : int {
     // bool, block: there only because the document's first or last table
     // needs a block before or after it; written as nothing while empty.
     PropNoParagraph = QTextFormat::UserProperty + 0x5280,
-    PropCellRight,     // int, cell: its right edge in twips (\cellx)
-    PropCellWords,     // QByteArray, cell: its definition's words but \cellx and the shading colour
-    PropTableRowWords, // QVariantList of QByteArray, table: each row's own definition words
+    PropCellRight, // int, cell: its right edge in twips (\cellx)
+    // QByteArray, cell: its definition's words but \cellx and the shading
+    // colour; colour words name the colour itself: \brdrcf#0000ff.
+    PropCellWords,
+    PropTableRowWords, // QVariantList of QByteArray, table: each row's own definition words, as a cell's
     PropTableRowCells, // QVariantList of int, table: how many cells each row has
 };
 

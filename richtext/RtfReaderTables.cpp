@@ -33,7 +33,7 @@ bool IsBorderWord(const char *name)
 }
 
 // Words whose parameter is a colour number. The writer numbers its colours
-// anew, so only the cell's shading is kept, as the colour itself.
+// anew, so the words keep the colour itself ("\\brdrcf#0000ff").
 bool IsColorWord(const char *name)
 {
     return Is(name, "clcbpat") || Is(name, "clcfpat") || Is(name, "clcbpatraw") || Is(name, "clcfpatraw") ||
@@ -131,9 +131,17 @@ bool TParser<TSource>::TableWord(const char *name, TWord word, bool hasParam, in
         def.cell.vertical = Qt::AlignTop;
     else if (owner == Owner::Cell && IsBorderWord(name) && !Is(name, "brdrnone"))
         def.cell.border = true;
-    if (IsColorWord(name))
+    QByteArray &words = owner == Owner::Cell ? def.cell.words : def.words;
+    if (IsColorWord(name)) {
+        const QColor color = m_colors.value(param);
+        if (param > 0 && color.isValid()) {
+            words += '\\';
+            words += name;
+            words += color.name(QColor::HexRgb).toLatin1();
+        }
         return true;
-    AppendWord(owner == Owner::Cell ? def.cell.words : def.words, name, hasParam, param);
+    }
+    AppendWord(words, name, hasParam, param);
     return true;
 }
 

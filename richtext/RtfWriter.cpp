@@ -93,6 +93,7 @@ private:
     bool IsInTable(const QTextBlock &block) const;
     bool IsTableEdge(const QTextBlock &block) const;
     void CollectTableColors(const QTextTable &table);
+    QByteArray DefinitionWords(const QByteArray &kept);
     void WriteTable(const QTextTable &table);
     void WriteRowDefinition(const QTextTable &table, int row, int cells, const QByteArray &rowWords);
 
@@ -728,12 +729,36 @@ bool TWriter::IsTableEdge(const QTextBlock &block) const
 
 void TWriter::CollectTableColors(const QTextTable &table)
 {
+    const QVariantList rowWords = table.format().property(PropTableRowWords).toList();
+    for (const QVariant &words : rowWords)
+        DefinitionWords(words.toByteArray());
     for (int r = 0; r < table.rows(); ++r) {
         for (int c = 0; c < table.columns(); ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
-            if (cell.row() == r && cell.column() == c && cell.format().background().style() != Qt::NoBrush)
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            DefinitionWords(cell.format().property(PropCellWords).toByteArray());
+            if (cell.format().background().style() != Qt::NoBrush)
                 ColorIndex(cell.format().background().color());
         }
+    }
+}
+
+// A row's or cell's definition words as kept, with each colour as the number
+// it has in the colour table written.
+QByteArray TWriter::DefinitionWords(const QByteArray &kept)
+{
+    QByteArray words;
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype hash = kept.indexOf('#', at);
+        if (hash < 0 || hash + 7 > kept.size()) {
+            words += kept.mid(at);
+            return words;
+        }
+        words += kept.mid(at, hash - at);
+        words += QByteArray::number(ColorIndex(QColor(QLatin1StringView(kept.mid(hash, 7)))));
+        at = hash + 7;
     }
 }
 
@@ -789,7 +814,7 @@ void TWriter::WriteRowDefinition(const QTextTable &table, int row, int cells, co
 {
     Word("trowd");
     if (!rowWords.isEmpty()) {
-        m_out.append(rowWords);
+        m_out.append(DefinitionWords(rowWords));
         m_delimit = true;
     }
     const QList<QTextLength> widths = table.format().columnWidthConstraints();
@@ -801,7 +826,7 @@ void TWriter::WriteRowDefinition(const QTextTable &table, int row, int cells, co
         if (own) {
             const QByteArray words = format.property(PropCellWords).toByteArray();
             if (!words.isEmpty()) {
-                m_out.append(words);
+                m_out.append(DefinitionWords(words));
                 m_delimit = true;
             }
             if (format.background().style() != Qt::NoBrush)

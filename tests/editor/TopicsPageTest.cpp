@@ -11,6 +11,7 @@
 #include "inspector/PvObjectInspector.h"
 #include "richtext/RichTextBuffer.h"
 #include "richtext/RichTextView.h"
+#include "richtext/RtfWriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +158,47 @@ TEST_F(TopicsPage, TypedTextReachesThatTopicAloneInTheSavedFile)
     const int second = Current()->TopicID();
     Save();
     EXPECT_TRUE(PlainText(TopicTexts(project).value(second)).endsWith(u" and here"_s));
+}
+
+TEST_F(TopicsPage, ATopicWithATableSavesWithTheTableIntactAfterTypingInACell)
+{
+    const QByteArray row =
+        "\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10\\cellx2400\\cellx6000\\pard\\intbl ";
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs20 "
+        "Properties:\\par " +
+        row + "\\b Name\\b0\\cell Type\\cell\\row " + row +
+        "Caption\\cell string\\cell\\row\\pard After.\\par}";
+    Click(5);
+    TQMTopic *topic = TopicAt(3);
+    topic->Text()->AssignStrings(TRtfWriter::SplitLines(rtf));
+    Click(3);
+    ASSERT_EQ(Current(), topic);
+    ASSERT_TRUE(editor->Buffer().Text().contains(u"string"_s));
+
+    // Typed with the keyboard at the start of the cell that says "string".
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(int(editor->Buffer().Text().indexOf(u"string"_s)));
+    editor->setTextCursor(cursor);
+    editor->setFocus();
+    QTest::keyClicks(editor, u"Q"_s);
+    Save();
+
+    TRichTextBuffer saved;
+    saved.LoadLines(TopicTexts(project).value(topic->TopicID()));
+    const QTextDocument &document = *saved.Document();
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : document.rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable *>(frame);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 2);
+    ASSERT_EQ(table->columns(), 2);
+    EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), u"Name"_s);
+    EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().block().text(), u"Qstring"_s);
+    const QByteArray written = saved.Rtf();
+    EXPECT_TRUE(
+        written.contains("\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10\\cellx2400\\cellx6000"))
+        << written.constData();
 }
 
 TEST_F(TopicsPage, NothingIsWrittenWhenNothingWasTyped)

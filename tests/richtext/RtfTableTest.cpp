@@ -137,12 +137,13 @@ TEST(RtfTables, RowDefinitionShowsAndIsWrittenBack)
     EXPECT_EQ(shaded.background().color(), QColor(0, 0, 255));
     EXPECT_EQ(shaded.verticalAlignment(), QTextCharFormat::AlignMiddle);
 
-    // The writer numbers its colours anew; the shading is still blue. The
-    // border's colour is not kept.
+    // The writer numbers its colours anew; the row still names the same ones.
     const QByteArray written = buffer.Rtf();
-    EXPECT_TRUE(written.contains("{\\colortbl ;\\red0\\green0\\blue255;}")) << written.constData();
-    EXPECT_TRUE(written.contains("\\trowd\\trgaph108\\trleft-108\\trqc\\clbrdrb\\brdrs\\brdrw10\\clvertalc"
-                                 "\\clcbpat1\\cellx1392\\cellx4392\r\n"))
+    EXPECT_TRUE(written.contains("{\\colortbl ;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}"))
+        << written.constData();
+    EXPECT_TRUE(
+        written.contains("\\trowd\\trgaph108\\trleft-108\\trqc\\clbrdrb\\brdrs\\brdrw10\\brdrcf2\\clvertalc"
+                         "\\clcbpat1\\cellx1392\\cellx4392\r\n"))
         << written.constData();
 }
 
