@@ -189,6 +189,10 @@ inline int Clamp(int value, int low, int high)
 inline constexpr int MaxTwips = 31680; // 22 inches
 inline constexpr int MaxTabs = 64;
 inline constexpr int MaxFontName = 256;
+// Fields inside fields' results deeper than this are skipped: each is written
+// back as two groups, and the writer's groups must stay within the depth the
+// reader follows.
+inline constexpr int MaxFieldDepth = 32;
 
 struct TFontEntry
 {
@@ -289,19 +293,38 @@ private:
     void FlushBytes();
     void ResolveHighSurrogate();
     void FlushText();
+    // A run of hidden text ends at a group's border, as the writer writes
+    // each hidden object as a group of its own.
+    void EndHiddenRun()
+    {
+        if (!m_text.isEmpty() && m_textProps.hidden)
+            FlushText();
+    }
     void EndParagraph();
     void BreakParagraph(const TParaProps &para, const TCharProps &chars);
     void MaterialisePar();
     void ApplyParagraph(const TParaProps &props);
     void InsertObject(const QTextCharFormat &format);
     // A nested field's result is also its outer field's; the text keeps the
-    // innermost instruction.
+    // instructions of all of them.
     void MarkResult(int field)
     {
         for (; field >= 0 && !m_fields[field].hadResult; field = m_fields[field].parent)
             m_fields[field].hadResult = true;
     }
-    void InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to);
+    int FieldDepth(int field) const
+    {
+        int depth = 0;
+        for (; field >= 0; field = m_fields[field].parent)
+            ++depth;
+        return depth;
+    }
+    // A group kept whole as an object; text tells that its bytes are text
+    // (not a picture's data).
+    void InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to, bool text = true);
+    // The code page of a font's bytes as read, or as the writer's document
+    // will have it.
+    int FontCodePage(int font, bool asWritten) const;
     void FinishPicture(const TFrame &frame, qsizetype end);
     void PictureWord(TWord word, int param);
     void PictureDigit(char16_t c);

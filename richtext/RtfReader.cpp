@@ -139,6 +139,7 @@ template<class TSource> void TParser<TSource>::ParseRtf(qsizetype pos)
 template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
 {
     m_skip = 0;
+    EndHiddenRun();
     if (m_overflow > 0 || int(m_frames.size()) > TRtfReader::MaxDepth) {
         if (m_overflow == 0) {
             Report(RichTextStrings::NestedTooDeep().arg(TRtfReader::MaxDepth));
@@ -163,6 +164,7 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
 template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
 {
     m_skip = 0;
+    EndHiddenRun();
     if (m_overflow > 0) {
         --m_overflow;
         return;
