@@ -219,6 +219,8 @@ struct TFrame
     bool neverKept = false;
     int overflowsAtStart = 0;
     int documentWordsAtStart = 0;
+    int deepestAtStart = 0; // the deepest nesting before the group
+
     // The group's own \field word made it a field, so its \fldrslt does not
     // depend on where the group stands.
     bool ownField = false;
@@ -347,6 +349,17 @@ private:
     QStringList m_messages;
     int m_overflow = 0;
     int m_overflows = 0; // times the nesting went past the limit
+    // The deepest nesting (frames) inside the innermost open group so far.
+    int m_deepest = 1;
+    // Whether a group that nested as deep as m_deepest, closed to leave the
+    // parser at the current depth, stays within the depth the reader follows
+    // when the writer puts it inside its fields (two groups each) in the
+    // document's group.
+    bool FitsWhenWritten(int field) const
+    {
+        const int levels = m_deepest - int(m_frames.size());
+        return 2 + 2 * FieldDepth(field) + levels <= TRtfReader::MaxDepth + 1;
+    }
     // Words that change the whole document's reading (its code page, its
     // default font) read so far.
     int m_documentWords = 0;

@@ -176,6 +176,13 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         "{\\rtf1\\ansicpg1251 a{\\footnote \\'e0\xe1{\\uc0\\'e2}\\u1099\\'e0\\bin1 \xe0}b}",
         "{\\rtf1\\ansicpg932{\\field \\'82\\'a0\\'81}}",
         "{\\rtf1{\\fonttbl{\\f0\\fcharset204\\cpg1252 T;}}\\f0{\\object \\'e0}}",
+        // A kept object as deep as the reader follows, in fields that the
+        // writer writes as two groups each.
+        "{\\rtf1{\\field{\\*\\fldinst A}\\fldrslt{\\field{\\*\\fldinst B}\\fldrslt{\\object" +
+            QByteArray(TRtfReader::MaxDepth - 4, '{') + "x" + QByteArray(TRtfReader::MaxDepth, '}'),
+        "{\\rtf1{\\field{\\*\\fldinst A}\\fldrslt{\\field{\\*\\fldinst" +
+            QByteArray(TRtfReader::MaxDepth - 4, '{') + "x" + QByteArray(TRtfReader::MaxDepth, '}') +
+            "{\\fldrslt y}}",
         // Hidden text next to text, in groups, in fields and at a paragraph's end.
         Wrap("a\\v b{\\b c}{}d\\v0 e{\\v f}{\\v f}\\v\\par g{\\field{\\*\\fldinst X}{\\fldrslt\\v h}}"),
     };
