@@ -308,7 +308,7 @@ TTextAttributes TRichTextBuffer::SelAttributes() const
     if (format.fontStrikeOut())
         a.style |= fsStrikeOut;
     a.protectedText = format.boolProperty(PropProtected);
-    a.hidden = format.boolProperty(PropHidden);
+    a.hidden = format.boolProperty(PropHidden) || format.objectType() == HiddenObjectType;
     return a;
 }
 
@@ -406,12 +406,67 @@ void TRichTextBuffer::SetSelAttributes(const TTextAttributes &a, TTextAttributeS
                 format.clearProperty(PropProtected);
         }
         if (which.testFlag(TTextAttribute::Hidden)) {
-            if (a.hidden)
+            if (a.hidden && format.objectType() != HiddenObjectType)
                 format.setProperty(PropHidden, true);
             else
                 format.clearProperty(PropHidden);
         }
     });
+    if (which.testFlag(TTextAttribute::Hidden))
+        ApplyHidden(a.hidden);
+}
+
+void TRichTextBuffer::ApplyHidden(bool hidden)
+{
+    const int start = SelStart();
+    const int end = start + SelLength();
+    if (start == end)
+        return;
+    struct TPiece
+    {
+        int from, to;
+        QString text;
+        QTextCharFormat format;
+    };
+    std::vector<TPiece> pieces;
+    for (QTextBlock block = m_doc->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from >= to)
+                continue;
+            QTextCharFormat format = fragment.charFormat();
+            if (hidden && format.objectType() == QTextFormat::NoObject && format.boolProperty(PropHidden)) {
+                const QString text = fragment.text().mid(from - fragment.position(), to - from);
+                format.clearProperty(PropHidden);
+                format.setObjectType(HiddenObjectType);
+                format.setProperty(PropHiddenText, text);
+                pieces.push_back({from, to, QString(QChar::ObjectReplacementCharacter), format});
+            } else if (!hidden && format.objectType() == HiddenObjectType) {
+                const QString text = format.stringProperty(PropHiddenText).repeated(to - from);
+                format.clearProperty(QTextFormat::ObjectType);
+                format.clearProperty(PropHiddenText);
+                pieces.push_back({from, to, text, format});
+            }
+        }
+    }
+    if (pieces.empty())
+        return;
+    int length = end - start;
+    QTextCursor cursor(m_doc);
+    cursor.beginEditBlock();
+    // From the end, so that the earlier pieces stay where they were.
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        cursor.setPosition(piece->from);
+        cursor.setPosition(piece->to, QTextCursor::KeepAnchor);
+        cursor.insertText(piece->text, piece->format);
+        length += int(piece->text.size()) - (piece->to - piece->from);
+    }
+    cursor.endEditBlock();
+    Changed();
+    SetSelection(start, length);
 }
 
 void TRichTextBuffer::SetSelColor(const QColor &color)

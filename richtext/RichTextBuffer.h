@@ -177,6 +177,10 @@ private:
     void Changed();
     QTextCharFormat CharFormatAt(int offset) const;
     void ModifyChars(const std::function<void(QTextCharFormat &)> &change);
+    // Hidden text is kept out of sight as hidden objects: the selection's text
+    // that is hidden now becomes such objects, and its hidden objects become
+    // text again when it is no longer hidden.
+    void ApplyHidden(bool hidden);
 
     std::unique_ptr<QTextDocument> m_owned;
     QTextDocument *m_doc = nullptr;

@@ -37,11 +37,25 @@ public:
     }
 };
 
+// Hidden text is kept in the document as an object that takes no room and
+// draws nothing.
+class THiddenObjectHandler : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return QSizeF(0, 0); }
+
+    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
+};
+
 } // namespace
 
 TRichTextView::TRichTextView(QWidget *parent)
     : QTextEdit(parent)
     , m_objectHandler(std::make_unique<TRawObjectHandler>())
+    , m_hiddenHandler(std::make_unique<THiddenObjectHandler>())
 {
     // RTF written without a font falls back to the document's font; keep it
     // the same on every machine instead of the desktop's.
@@ -54,6 +68,7 @@ TRichTextView::TRichTextView(QWidget *parent)
     document()->setDefaultFont(font);
     m_buffer = std::make_unique<TRichTextBuffer>(document());
     document()->documentLayout()->registerHandler(RtfFormat::RawObjectType, m_objectHandler.get());
+    document()->documentLayout()->registerHandler(RtfFormat::HiddenObjectType, m_hiddenHandler.get());
 
     m_buffer->OnSelectionChange = [this] {
         if (m_syncing)

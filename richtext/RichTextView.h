@@ -50,5 +50,6 @@ private:
 
     std::unique_ptr<TRichTextBuffer> m_buffer;
     std::unique_ptr<QObject> m_objectHandler;
+    std::unique_ptr<QObject> m_hiddenHandler;
     bool m_syncing = false;
 };

@@ -49,9 +49,22 @@ enum : int {
 // footers), written back after the font and colour tables.
 inline constexpr int PropHeaderGroups = QTextFormat::UserProperty + 0x5290;
 
+// Character format properties of nested fields and hidden text.
+enum : int {
+    // The fields around the innermost one (PropFieldInstruction, PropFieldId),
+    // outermost first; set only inside a field that is itself in a field's result.
+    PropOuterFieldInstructions = QTextFormat::UserProperty + 0x5240, // QList<QByteArray>
+    PropOuterFieldIds,                                               // QList<int>
+    PropHiddenText, // QString, the characters of a run of hidden text (\v)
+};
+
 // The object type of a character that stands for a group the engine keeps but
 // cannot show (a picture in another format, an embedded object, a footnote).
 inline constexpr int RawObjectType = QTextFormat::UserObject + 0x52;
+
+// The object type of a character that stands for a run of hidden text: kept
+// and written back, but neither shown nor part of the text.
+inline constexpr int HiddenObjectType = QTextFormat::UserObject + 0x53;
 
 inline constexpr double TwipsPerPixel = 15.0;
 // The greatest right edge of a table cell the reader takes, in twips.

@@ -195,6 +195,10 @@ inline int Clamp(int value, int low, int high)
 inline constexpr int MaxTwips = 31680; // 22 inches
 inline constexpr int MaxTabs = 64;
 inline constexpr int MaxFontName = 256;
+// Fields inside fields' results deeper than this are skipped: each is written
+// back as two groups, and the writer's groups must stay within the depth the
+// reader follows.
+inline constexpr int MaxFieldDepth = 32;
 
 struct TFontEntry
 {
@@ -221,6 +225,8 @@ struct TFrame
     bool neverKept = false;
     int overflowsAtStart = 0;
     int documentWordsAtStart = 0;
+    int deepestAtStart = 0; // the deepest nesting before the group
+
     // The group's own \field word made it a field, so its \fldrslt does not
     // depend on where the group stands.
     bool ownField = false;
@@ -338,19 +344,38 @@ private:
     void FlushBytes();
     void ResolveHighSurrogate();
     void FlushText();
+    // A run of hidden text ends at a group's border, as the writer writes
+    // each hidden object as a group of its own.
+    void EndHiddenRun()
+    {
+        if (!m_text.isEmpty() && m_textProps.hidden)
+            FlushText();
+    }
     void EndParagraph();
     void BreakParagraph(const TParaProps &para, const TCharProps &chars);
     void MaterialisePar();
     void ApplyParagraph(const TParaProps &props);
     void InsertObject(const QTextCharFormat &format);
     // A nested field's result is also its outer field's; the text keeps the
-    // innermost instruction.
+    // instructions of all of them.
     void MarkResult(int field)
     {
         for (; field >= 0 && !m_fields[field].hadResult; field = m_fields[field].parent)
             m_fields[field].hadResult = true;
     }
-    void InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to);
+    int FieldDepth(int field) const
+    {
+        int depth = 0;
+        for (; field >= 0; field = m_fields[field].parent)
+            ++depth;
+        return depth;
+    }
+    // A group kept whole as an object; text tells that its bytes are text
+    // (not a picture's data).
+    void InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to, bool text = true);
+    // The code page of a font's bytes as read, or as the writer's document
+    // will have it.
+    int FontCodePage(int font, bool asWritten) const;
     static TFrame::TKept KeptKind(const char *name);
     void KeepSkipped(const TFrame &frame, qsizetype end);
     void FinishPicture(const TFrame &frame, qsizetype end);
@@ -389,6 +414,17 @@ private:
     QStringList m_messages;
     int m_overflow = 0;
     int m_overflows = 0; // times the nesting went past the limit
+    // The deepest nesting (frames) inside the innermost open group so far.
+    int m_deepest = 1;
+    // Whether a group that nested as deep as m_deepest, closed to leave the
+    // parser at the current depth, stays within the depth the reader follows
+    // when the writer puts it inside its fields (two groups each) in the
+    // document's group.
+    bool FitsWhenWritten(int field) const
+    {
+        const int levels = m_deepest - int(m_frames.size());
+        return 2 + 2 * FieldDepth(field) + levels <= TRtfReader::MaxDepth + 1;
+    }
     // Words that change how the rest of the document reads (its code page,
     // its default font, the row definition) read so far.
     int m_documentWords = 0;

@@ -158,6 +158,7 @@ template<class TSource> void TParser<TSource>::ParseRtf(qsizetype pos)
 template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
 {
     m_skip = 0;
+    EndHiddenRun();
     if (m_overflow > 0 || int(m_frames.size()) > TRtfReader::MaxDepth) {
         if (m_overflow == 0) {
             Report(RichTextStrings::NestedTooDeep().arg(TRtfReader::MaxDepth));
@@ -174,15 +175,18 @@ template<class TSource> void TParser<TSource>::OpenGroup(qsizetype pos)
     frame.neverKept = false;
     frame.overflowsAtStart = m_overflows;
     frame.documentWordsAtStart = m_documentWords;
+    frame.deepestAtStart = m_deepest;
     frame.ownField = false;
     frame.outerResult = false;
     frame.kept = TFrame::TKept::None;
     m_frames.push_back(std::move(frame));
+    m_deepest = int(m_frames.size());
 }
 
 template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
 {
     m_skip = 0;
+    EndHiddenRun();
     if (m_overflow > 0) {
         --m_overflow;
         return;
@@ -200,8 +204,10 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
     // depth they would be, so a group holding them is not kept whole. Nor is
     // one that changed the document's code page or default font: written
     // back, it would change them again for the text the writer puts after it.
-    const bool readWhole =
-        frame.overflowsAtStart == m_overflows && frame.documentWordsAtStart == m_documentWords;
+    // A group is neither kept whole where the writer would put it deeper than
+    // the reader follows.
+    const bool readWhole = frame.overflowsAtStart == m_overflows &&
+                           frame.documentWordsAtStart == m_documentWords && FitsWhenWritten(parent.field);
     switch (frame.dest) {
     case TDest::FontTable:
         if (parent.dest != TDest::FontTable || m_fontOpen)
@@ -216,7 +222,7 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
             FinishPicture(frame, end);
         break;
     case TDest::FieldInst:
-        if (parent.dest != TDest::FieldInst && frame.field >= 0)
+        if (parent.dest != TDest::FieldInst && frame.field >= 0 && FitsWhenWritten(frame.field))
             m_fields[frame.field].instruction = RawGroup(frame.start, end);
         break;
     case TDest::Field:
@@ -244,6 +250,7 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
         m_finalPara = frame.para;
         m_haveFinalPara = true;
     }
+    m_deepest = std::max(m_deepest, frame.deepestAtStart);
 }
 
 template<class TSource> qsizetype TParser<TSource>::ControlWord(qsizetype pos)

@@ -1,4 +1,5 @@
 #include "richtext/RtfParser.h"
+#include "richtext/RtfReencode.h"
 
 #include <cstring>
 
@@ -92,13 +93,32 @@ template<class TSource> void TParser<TSource>::InsertObject(const QTextCharForma
     m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
 }
 
+template<class TSource> int TParser<TSource>::FontCodePage(int font, bool asWritten) const
+{
+    // The writer declares Windows-1252 and writes no \cpg.
+    const int ansiCodePage = asWritten ? 1252 : m_ansiCodePage;
+    const auto it = m_fonts.find(font >= 0 ? font : m_defaultFont);
+    if (it == m_fonts.end())
+        return ansiCodePage;
+    if (it->second.codePage > 0 && !asWritten)
+        return it->second.codePage;
+    return it->second.charset >= 0 ? CodePageForCharset(it->second.charset, ansiCodePage) : ansiCodePage;
+}
+
 template<class TSource>
-void TParser<TSource>::InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to)
+void TParser<TSource>::InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to, bool text)
 {
     MarkResult(field);
     QTextCharFormat format = FormatFor(props, field);
     format.setObjectType(RawObjectType);
-    format.setProperty(PropRawRtf, RawGroup(from, to));
+    QByteArray raw = RawGroup(from, to);
+    // The writer puts the group in this font of a Windows-1252 document:
+    // unless its text bytes mean the same there, they go as Unicode.
+    const int readIn = FontCodePage(props.font, false);
+    if (text && (readIn != 1252 || FontCodePage(props.font, true) != 1252))
+        raw = ReencodeGroup(
+            raw, readIn, [this](int font) { return FontCodePage(font, false); }, m_decoder);
+    format.setProperty(PropRawRtf, raw);
     InsertObject(format);
 }
 
@@ -137,11 +157,13 @@ template<class TSource> void TParser<TSource>::KeepSkipped(const TFrame &frame, 
 template TFrame::TKept TParser<TByteSource>::KeptKind(const char *);
 template void TParser<TByteSource>::KeepSkipped(const TFrame &, qsizetype);
 template void TParser<TByteSource>::InsertObject(const QTextCharFormat &);
-template void TParser<TByteSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype);
+template int TParser<TByteSource>::FontCodePage(int, bool) const;
+template void TParser<TByteSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype, bool);
 template QByteArray TParser<TStringSource>::RawGroup(qsizetype, qsizetype) const;
 template TFrame::TKept TParser<TStringSource>::KeptKind(const char *);
 template void TParser<TStringSource>::KeepSkipped(const TFrame &, qsizetype);
 template void TParser<TStringSource>::InsertObject(const QTextCharFormat &);
-template void TParser<TStringSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype);
+template int TParser<TStringSource>::FontCodePage(int, bool) const;
+template void TParser<TStringSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype, bool);
 
 } // namespace RtfRead

@@ -43,7 +43,7 @@ template<class TSource> void TParser<TSource>::FinishPicture(const TFrame &frame
         Report(RichTextStrings::UnreadablePicture());
     }
     m_picture = TPicture();
-    InsertRaw(parent.chars, parent.field, frame.start, end);
+    InsertRaw(parent.chars, parent.field, frame.start, end, false);
 }
 
 template<class TSource> void TParser<TSource>::PictureWord(TWord word, int param)

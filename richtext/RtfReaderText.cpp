@@ -190,8 +190,6 @@ template<class TSource> QTextCharFormat TParser<TSource>::FormatFor(const TCharP
     const QColor background = m_colors.value(props.background);
     if (props.background > 0 && background.isValid())
         format.setBackground(background);
-    if (props.hidden)
-        format.setProperty(PropHidden, true);
     if (props.protect)
         format.setProperty(PropProtected, true);
     if (props.doubleUnderline)
@@ -199,6 +197,17 @@ template<class TSource> QTextCharFormat TParser<TSource>::FormatFor(const TCharP
     if (field >= 0) {
         format.setProperty(PropFieldInstruction, m_fields[field].instruction);
         format.setProperty(PropFieldId, m_fields[field].id);
+        // The fields whose result this one stands in, outermost first.
+        QList<QByteArray> instructions;
+        QList<int> ids;
+        for (int outer = m_fields[field].parent; outer >= 0; outer = m_fields[outer].parent) {
+            instructions.prepend(m_fields[outer].instruction);
+            ids.prepend(m_fields[outer].id);
+        }
+        if (!ids.isEmpty()) {
+            format.setProperty(PropOuterFieldInstructions, QVariant::fromValue(instructions));
+            format.setProperty(PropOuterFieldIds, QVariant::fromValue(ids));
+        }
     }
     m_formatProps = props;
     m_formatField = field;
@@ -210,7 +219,16 @@ template<class TSource> void TParser<TSource>::FlushText()
 {
     if (m_text.isEmpty())
         return;
-    m_cursor.insertText(m_text, FormatFor(m_textProps, m_textField));
+    if (m_textProps.hidden) {
+        // Hidden text is kept as one object that shows nothing. The object's
+        // format has no hidden flag: text typed after it takes its format.
+        QTextCharFormat format = FormatFor(m_textProps, m_textField);
+        format.setObjectType(HiddenObjectType);
+        format.setProperty(PropHiddenText, m_text);
+        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    } else {
+        m_cursor.insertText(m_text, FormatFor(m_textProps, m_textField));
+    }
     m_text.clear();
 }
 

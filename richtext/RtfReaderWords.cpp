@@ -96,7 +96,7 @@ void TParser<TSource>::HandleWord(const char *name, TWord word, char16_t ch, boo
         }
         return;
     case wField:
-        if (IsTextDest(f.dest)) {
+        if (IsTextDest(f.dest) && FieldDepth(f.field) < MaxFieldDepth) {
             f.dest = TDest::Field;
             TField field;
             field.id = g_nextFieldId.fetch_add(1, std::memory_order_relaxed);

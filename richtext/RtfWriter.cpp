@@ -29,14 +29,24 @@ struct TFontKey
     bool operator==(const TFontKey &) const = default;
 };
 
+// A field that a character stands in the result of.
+struct TFieldRef
+{
+    int id = 0;
+    QByteArray instruction;
+
+    bool operator==(const TFieldRef &) const = default;
+};
+
 // What the writer needs to know about one character format.
 struct TRun
 {
     TCharProps props;
-    bool ansi = true; // the font's bytes are Windows-1252
-    int fieldId = 0;
-    QByteArray instruction;
+    bool ansi = true;              // the font's bytes are Windows-1252
+    std::vector<TFieldRef> fields; // outermost first
     bool object = false;
+    bool hidden = false; // hiddenText stands for the character
+    QString hiddenText;
     bool image = false;
     QByteArray raw;
     QString imageName;
@@ -83,8 +93,6 @@ private:
     void WriteObject(const TRun &run, int count);
     void WriteParaProps(const TParaProps &props);
     void WriteNumbering(const TParaProps &props);
-    void OpenField(const TRun &run);
-    void CloseField();
     void StartParagraph(const QTextBlock &block, bool inTable);
     void WriteRuns(const QTextBlock &block);
     void EndParagraph(const QTextBlock &next);
@@ -96,6 +104,9 @@ private:
     QByteArray DefinitionWords(const QByteArray &kept);
     void WriteTable(const QTextTable &table);
     void WriteRowDefinition(const QTextTable &table, int row, int cells, const QByteArray &rowWords);
+    void WriteHidden(const TRun &run, int count);
+    void EnterFields(const TRun &run);
+    void CloseFields(size_t keep);
 
     const QTextDocument &m_doc;
     const int m_from;
@@ -112,12 +123,15 @@ private:
     QByteArray m_out;
     bool m_delimit = false;
     TCharProps m_state;
-    TCharProps m_fieldSaved;
-    int m_openField = 0;
-    QByteArray m_openInstruction;
     bool m_havePara = false;
     TParaProps m_lastPara;
     QSet<const QTextTable *> m_tablesSeen;
+    struct TOpenField
+    {
+        TFieldRef field;
+        TCharProps saved; // the state before the field's groups
+    };
+    std::vector<TOpenField> m_openFields; // outermost first
 };
 
 template<class F> void TWriter::ForEachBlock(F &&f)
@@ -196,13 +210,19 @@ const TRun &TWriter::RunFor(int formatIndex, const QTextCharFormat &format)
         run.props.color = ColorIndex(format.foreground().color());
     if (format.background().style() != Qt::NoBrush)
         run.props.background = ColorIndex(format.background().color());
-    run.props.hidden = format.boolProperty(PropHidden);
+    // Hidden text is written as the group of a hidden object only: \v never
+    // stays in force for what follows.
     run.props.protect = format.boolProperty(PropProtected);
     if (format.hasProperty(PropFieldInstruction)) {
-        run.instruction = format.property(PropFieldInstruction).toByteArray();
-        run.fieldId = format.intProperty(PropFieldId);
-        if (run.instruction.isEmpty())
-            run.fieldId = 0;
+        const QList<QByteArray> instructions =
+            format.property(PropOuterFieldInstructions).value<QList<QByteArray>>();
+        const QList<int> ids = format.property(PropOuterFieldIds).value<QList<int>>();
+        for (qsizetype i = 0; i < instructions.size() && i < ids.size(); ++i)
+            run.fields.push_back(TFieldRef{ids[i], instructions[i]});
+        run.fields.push_back(
+            TFieldRef{format.intProperty(PropFieldId), format.property(PropFieldInstruction).toByteArray()});
+        // A field without instruction is written as its result alone.
+        std::erase_if(run.fields, [](const TFieldRef &f) { return f.instruction.isEmpty(); });
     }
     if (format.isImageFormat()) {
         run.image = true;
@@ -214,6 +234,9 @@ const TRun &TWriter::RunFor(int formatIndex, const QTextCharFormat &format)
     } else if (format.objectType() == RawObjectType) {
         run.object = true;
         run.raw = format.property(PropRawRtf).toByteArray();
+    } else if (format.objectType() == HiddenObjectType) {
+        run.hidden = true;
+        run.hiddenText = format.stringProperty(PropHiddenText);
     }
     return m_runs.emplace(formatIndex, std::move(run)).first->second;
 }
@@ -502,25 +525,48 @@ void TWriter::WriteNumbering(const TParaProps &p)
     m_delimit = false;
 }
 
-void TWriter::OpenField(const TRun &run)
+void TWriter::WriteHidden(const TRun &run, int count)
 {
-    m_out.append("{\\field");
-    m_out.append(run.instruction);
-    m_out.append("{\\fldrslt");
-    m_delimit = true;
-    m_fieldSaved = m_state;
-    m_openField = run.fieldId;
-    m_openInstruction = run.instruction;
+    // One group each: the reader ends a run of hidden text at a group's
+    // border, so adjacent hidden objects read back as they were.
+    if (run.hiddenText.isEmpty())
+        return;
+    for (int i = 0; i < count; ++i) {
+        m_out.append("{");
+        Word("v");
+        for (QChar c : run.hiddenText)
+            Char(c.unicode(), run.ansi);
+        m_out.append('}');
+        m_delimit = false;
+    }
 }
 
-void TWriter::CloseField()
+// Closes the open fields that the run is not in and opens the ones it is in,
+// the outermost first.
+void TWriter::EnterFields(const TRun &run)
 {
-    if (m_openField == 0)
-        return;
-    m_out.append("}}");
-    m_delimit = false;
-    m_state = m_fieldSaved;
-    m_openField = 0;
+    size_t common = 0;
+    while (common < m_openFields.size() && common < run.fields.size() &&
+           m_openFields[common].field == run.fields[common])
+        ++common;
+    CloseFields(common);
+    for (size_t i = common; i < run.fields.size(); ++i) {
+        m_out.append("{\\field");
+        m_out.append(run.fields[i].instruction);
+        m_out.append("{\\fldrslt");
+        m_delimit = true;
+        m_openFields.push_back(TOpenField{run.fields[i], m_state});
+    }
+}
+
+void TWriter::CloseFields(size_t keep)
+{
+    while (m_openFields.size() > keep) {
+        m_out.append("}}");
+        m_delimit = false;
+        m_state = m_openFields.back().saved;
+        m_openFields.pop_back();
+    }
 }
 
 QByteArray TWriter::Run()
@@ -641,9 +687,13 @@ void TWriter::StartParagraph(const QTextBlock &block, bool inTable)
             m_out.append(QByteArray::number(m_symbolFont));
             m_out.append("\\'b7");
         } else {
+            // In the font in force (the default one before any): a byte
+            // means what that font's code page makes of it.
+            const TFontKey &font = m_fonts[std::max(m_state.font, 0)];
+            const bool ansi = font.charset < 0 || CodePageForCharset(font.charset, 1252) == 1252;
             m_delimit = true;
             for (QChar c : para.itemText)
-                Char(c.unicode(), true);
+                Char(c.unicode(), ansi);
         }
         m_out.append("\\tab}");
         m_delimit = false;
@@ -666,11 +716,7 @@ void TWriter::WriteRuns(const QTextBlock &block)
         if (start >= end)
             continue;
         const TRun &run = RunFor(fragment.charFormatIndex(), fragment.charFormat());
-        if (run.fieldId != m_openField || (run.fieldId != 0 && run.instruction != m_openInstruction)) {
-            CloseField();
-            if (run.fieldId != 0)
-                OpenField(run);
-        }
+        EnterFields(run);
         ChangeTo(run.props);
         const QString text = fragment.text();
         const int offset = start - position;
@@ -678,10 +724,14 @@ void TWriter::WriteRuns(const QTextBlock &block)
             WriteObject(run, end - start);
             continue;
         }
+        if (run.hidden) {
+            WriteHidden(run, end - start);
+            continue;
+        }
         for (int i = offset; i < offset + (end - start); ++i)
             Char(text.at(i).unicode(), run.ansi);
     }
-    CloseField();
+    CloseFields(0);
 }
 
 // The paragraph mark, in the character format of the paragraph it starts.

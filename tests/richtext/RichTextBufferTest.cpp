@@ -169,6 +169,29 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         // Groups of the header before and after the text, and one inside a
         // field that is kept whole.
         "{\\rtf1{\\stylesheet{\\s1 h;}}{\\field{\\header x}{\\*\\fldinst P}}y{\\footer z}{\\*\\bkmkstart b}}",
+        // Fields in fields' results, and one without instruction between them.
+        Wrap("{\\field{\\*\\fldinst A}{\\fldrslt a{\\field{\\*\\fldinst B}{\\fldrslt\\b b\\par "
+             "c{\\field{\\fldrslt{\\field{\\*\\fldinst C}{\\fldrslt d}}}}}}e}}f"),
+        // A field whose result holds an object, or is one.
+        "{\\field{\\fldrslt\\object",
+        "{\\rtf1 a{\\field{\\fldrslt\\object",
+        "{\\rtf1{\\field{\\*\\fldinst X}{\\fldrslt{\\object\\objemb{\\*\\objdata 01}}}}}",
+        "{\\rtf1{\\field{\\*\\fldinst X}{\\fldrslt\\object{\\*\\objdata 01}}}}",
+        "{\\rtf1{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt\\pict\\wmetafile8 "
+        "01}}}}}",
+        // Kept groups read under another code page.
+        "{\\rtf1\\ansicpg1251 a{\\footnote \\'e0\xe1{\\uc0\\'e2}\\u1099\\'e0\\bin1 \xe0}b}",
+        "{\\rtf1\\ansicpg932{\\field \\'82\\'a0\\'81}}",
+        "{\\rtf1{\\fonttbl{\\f0\\fcharset204\\cpg1252 T;}}\\f0{\\object \\'e0}}",
+        // A kept object as deep as the reader follows, in fields that the
+        // writer writes as two groups each.
+        "{\\rtf1{\\field{\\*\\fldinst A}\\fldrslt{\\field{\\*\\fldinst B}\\fldrslt{\\object" +
+            QByteArray(TRtfReader::MaxDepth - 4, '{') + "x" + QByteArray(TRtfReader::MaxDepth, '}'),
+        "{\\rtf1{\\field{\\*\\fldinst A}\\fldrslt{\\field{\\*\\fldinst" +
+            QByteArray(TRtfReader::MaxDepth - 4, '{') + "x" + QByteArray(TRtfReader::MaxDepth, '}') +
+            "{\\fldrslt y}}",
+        // Hidden text next to text, in groups, in fields and at a paragraph's end.
+        Wrap("a\\v b{\\b c}{}d\\v0 e{\\v f}{\\v f}\\v\\par g{\\field{\\*\\fldinst X}{\\fldrslt\\v h}}"),
     };
     for (const QByteArray &input : inputs) {
         SCOPED_TRACE(input.constData());
@@ -180,6 +203,34 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         EXPECT_EQ(second.Rtf(), once);
         ExpectSameContent(first, second);
     }
+}
+
+TEST(RichTextBuffer, HidingTextKeepsItOutOfSightAndShowingItBringsItBack)
+{
+    TRichTextBuffer b;
+    b.LoadRtf(QByteArrayView(Wrap("one \\b two\\b0  three")));
+    TTextAttributes hidden;
+    hidden.hidden = true;
+    b.SetSelection(2, 7); // "e two t": three runs of formatting
+    b.SetSelAttributes(hidden, TTextAttribute::Hidden);
+    EXPECT_EQ(b.Text(), QString::fromUtf16(u"on\ufffc\ufffc\ufffchree"));
+    EXPECT_EQ(b.SelStart(), 2);
+    EXPECT_EQ(b.SelLength(), 3);
+    EXPECT_TRUE(AttributesAt(b, 3).hidden);
+    EXPECT_TRUE(AttributesAt(b, 3).style.testFlag(fsBold));
+    const QByteArray rtf = b.Rtf();
+    EXPECT_TRUE(rtf.contains("on{\\v e }\\b{\\v two}\\b0{\\v  t}hree")) << rtf.constData();
+    TRichTextBuffer read;
+    read.LoadRtf(QByteArrayView(rtf));
+    ExpectSameContent(b, read);
+
+    TTextAttributes shown;
+    b.SetSelection(0, b.Length());
+    b.SetSelAttributes(shown, TTextAttribute::Hidden);
+    EXPECT_EQ(b.Text(), QStringLiteral("one two three"));
+    EXPECT_EQ(b.SelLength(), b.Length());
+    EXPECT_FALSE(AttributesAt(b, 5).hidden);
+    EXPECT_TRUE(AttributesAt(b, 5).style.testFlag(fsBold));
 }
 
 TEST(RichTextBuffer, OffsetsCountAParagraphBreakAsOneCharacter)

@@ -11,6 +11,12 @@
 
 namespace {
 
+TTextAttributes AttributesOf(TRichTextView &view, int offset)
+{
+    view.Buffer().SetSelection(offset, 1);
+    return view.Buffer().SelAttributes();
+}
+
 const QByteArray g_rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
                          "\\pard\\f0\\fs20 plain \\b\\cf1 bold\\b0\\cf0  text\\par second\\par}";
 
@@ -24,6 +30,24 @@ TEST(RichTextView, LoadsAndStoresRtfThroughTheEngine)
     TRichTextBuffer copy;
     copy.LoadRtf(QByteArrayView(view.Rtf()));
     EXPECT_EQ(copy.Rtf(), view.Rtf());
+}
+
+TEST(RichTextView, HiddenTextTakesNoRoom)
+{
+    TRichTextView view;
+    view.resize(400, 200);
+    view.LoadRtf(QByteArrayView("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 a{\\v hidden words}b\\par}"));
+    ASSERT_EQ(view.Buffer().Text(), QString::fromUtf16(u"a\ufffcb"));
+    view.show();
+    QTextCursor cursor = view.textCursor();
+    cursor.setPosition(1);
+    const QRect before = view.cursorRect(cursor);
+    cursor.setPosition(2);
+    EXPECT_EQ(view.cursorRect(cursor), before);
+    // Text typed after it is not hidden.
+    view.Buffer().SetSelection(2, 0);
+    view.Buffer().SetSelText(QStringLiteral("x"));
+    EXPECT_FALSE(AttributesOf(view, 2).hidden);
 }
 
 TEST(RichTextView, TypingEditsTheBufferAndSetsModified)

@@ -364,6 +364,281 @@ TEST(RtfReader, FieldInstructionIsWrittenBackAroundItsResult)
     EXPECT_FALSE(AttributesAt(again, 10).style.testFlag(fsUnderline));
 }
 
+// The raw RTF of every kept object of a document, in order.
+QList<QByteArray> KeptGroups(const QTextDocument &doc)
+{
+    QList<QByteArray> groups;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.objectType() == RtfFormat::RawObjectType)
+                groups.append(format.property(RtfFormat::PropRawRtf).toByteArray());
+        }
+    }
+    return groups;
+}
+
+struct TNestedFieldCase
+{
+    const char *name;
+    const char *body;     // after a character that sets the format
+    const char *written;  // what the writer gives for it
+    const char16_t *text; // the text of the document
+};
+
+const TNestedFieldCase g_nestedFieldCases[] = {
+    {"field in the middle of a result",
+     "{\\field{\\*\\fldinst A}{\\fldrslt a{\\field{\\*\\fldinst B}{\\fldrslt b}}c}}",
+     "{\\field{\\*\\fldinst A}{\\fldrslt a{\\field{\\*\\fldinst B}{\\fldrslt b}}c}}", u"xabc"},
+    {"three deep",
+     "{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt{\\field{\\*\\fldinst C}{\\fldrslt "
+     "c}}}}}}",
+     "{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt{\\field{\\*\\fldinst C}{\\fldrslt "
+     "c}}}}}}",
+     u"xc"},
+    {"two fields of one instruction side by side in a result",
+     "{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt 1}}{\\field{\\*\\fldinst "
+     "B}{\\fldrslt 2}}}}",
+     "{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt 1}}{\\field{\\*\\fldinst "
+     "B}{\\fldrslt 2}}}}",
+     u"x12"},
+    {"formatting inside the inner result ends with it",
+     "{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt\\b b}}c}}",
+     "{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt\\b b}}c}}", u"xbc"},
+    {"a paragraph's end closes every field",
+     "{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt b\\par c}}}}",
+     "{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt b}}}}\\par\r\n"
+     "{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt c}}}}",
+     u"xb\rc"},
+    {"an outer field without instruction is written as its result",
+     "{\\field{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt b}}}}", "x{\\field{\\*\\fldinst B}{\\fldrslt b}}",
+     u"xb"},
+};
+
+TEST(RtfReader, NestedFieldsKeepEveryInstruction)
+{
+    for (const TNestedFieldCase &c : g_nestedFieldCases) {
+        SCOPED_TRACE(c.name);
+        TRichTextBuffer buffer;
+        EXPECT_EQ(buffer.LoadRtf(QByteArrayView(Wrap(QByteArray("x") + c.body))), QStringList());
+        EXPECT_EQ(buffer.Text(), QString::fromUtf16(c.text));
+        const QByteArray written = buffer.Rtf();
+        EXPECT_TRUE(written.contains(c.written)) << written.constData();
+        TRichTextBuffer again;
+        EXPECT_EQ(again.LoadRtf(QByteArrayView(written)), QStringList());
+        EXPECT_EQ(again.Text(), buffer.Text());
+        EXPECT_EQ(again.Rtf(), written);
+    }
+}
+
+TEST(RtfReader, FieldsNestedPastTheLimitAreKeptWhole)
+{
+    // Each field is written as two groups: the deepest ones stay one kept
+    // group, so that what is written stays within the depth the reader follows.
+    QByteArray body = "x";
+    for (int i = 0; i < 40; ++i)
+        body += "{\\field{\\*\\fldinst F" + QByteArray::number(i) + "}{\\fldrslt ";
+    body += "deep" + QByteArray(80, '}') + "y";
+    TRichTextBuffer buffer;
+    buffer.LoadRtf(QByteArrayView(Wrap(body)));
+    EXPECT_EQ(buffer.Text(), QString::fromUtf16(u"x\ufffcy"));
+    const QList<QByteArray> kept = KeptGroups(*buffer.Document());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].startsWith("{\\field{\\*\\fldinst F31}{\\fldrslt {\\field{\\*\\fldinst F32}"));
+    const QByteArray written = buffer.Rtf();
+    EXPECT_TRUE(written.contains("{\\field{\\*\\fldinst F30}{\\fldrslt{\\field{\\*\\fldinst F31}"))
+        << written.constData();
+    TRichTextBuffer again;
+    again.LoadRtf(QByteArrayView(written));
+    EXPECT_EQ(again.Rtf(), written);
+}
+
+struct TObjectFieldCase
+{
+    const char *name;
+    QByteArray input;
+    const char16_t *text;
+    const char *written; // the field as the writer gives it, or null when nothing is kept
+};
+
+TEST(RtfReader, FieldWhoseResultHoldsAnObjectIsWrittenAsAField)
+{
+    const TObjectFieldCase cases[] = {
+        {"object group inside the result",
+         "{\\rtf1 a{\\field{\\*\\fldinst X}{\\fldrslt{\\object\\objemb{\\*\\objdata 01}}}}b}", u"a\ufffcb",
+         "{\\field{\\*\\fldinst X}{\\fldrslt{\\object\\objemb{\\*\\objdata 01}}}}"},
+        {"picture group inside the result",
+         "{\\rtf1 a{\\field{\\*\\fldinst X}{\\fldrslt{\\pict\\wmetafile8 01}}}b}", u"a\ufffcb",
+         "{\\field{\\*\\fldinst X}{\\fldrslt{\\pict\\wmetafile8 01}}}"},
+        {"the result group is the object",
+         "{\\rtf1 a{\\field{\\*\\fldinst X}{\\fldrslt\\object\\objemb{\\*\\objdata 01}}}b}", u"a\ufffcb",
+         "{\\field{\\*\\fldinst X}{\\fldrslt\\object\\objemb{\\*\\objdata 01}}}"},
+        {"the result group is a picture",
+         "{\\rtf1 a{\\field{\\*\\fldinst X}{\\fldrslt\\pict\\wmetafile8 01}}b}", u"a\ufffcb",
+         "{\\field{\\*\\fldinst X}{\\fldrslt\\pict\\wmetafile8 01}}"},
+        {"object in a field nested in another's result",
+         "{\\rtf1 a{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt{\\object 01}}}}}b}",
+         u"a\ufffcb",
+         "{\\field{\\*\\fldinst A}{\\fldrslt{\\field{\\*\\fldinst B}{\\fldrslt{\\object 01}}}}}"},
+        {"result that is an object, the field's own group", "{\\rtf1 a{\\field{\\fldrslt\\object 01}}b}",
+         u"a\ufffcb", "{\\field{\\fldrslt\\object 01}}"},
+        {"truncated: the document's own group is the field", "{\\field{\\fldrslt\\object", u"", nullptr},
+        {"truncated inside a document", "{\\rtf1 a{\\field{\\fldrslt\\object", u"a\ufffc",
+         "{\\field{\\fldrslt\\object}}"},
+    };
+    for (const TObjectFieldCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRichTextBuffer buffer;
+        buffer.LoadRtf(QByteArrayView(c.input));
+        EXPECT_EQ(buffer.Text(), QString::fromUtf16(c.text));
+        const QByteArray written = buffer.Rtf();
+        if (c.written) {
+            EXPECT_TRUE(written.contains(c.written)) << written.constData();
+        } else {
+            EXPECT_FALSE(written.contains("\\object")) << written.constData();
+        }
+        TRichTextBuffer again;
+        EXPECT_EQ(again.LoadRtf(QByteArrayView(written)), QStringList());
+        EXPECT_EQ(again.Text(), buffer.Text());
+        EXPECT_EQ(again.Rtf(), written);
+    }
+}
+
+struct TCodePageCase
+{
+    const char *name;
+    QByteArray input;
+    QByteArray kept; // the kept group as the next reader gets it
+};
+
+TEST(RtfReader, KeptGroupsMeanTheSameCharactersInTheWritersCodePage)
+{
+    const QByteArray cyrillicFont =
+        "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Times;}{\\f1\\fcharset0 Arial;}}\\f0 ";
+    const TCodePageCase cases[] = {
+        {"footnote of a document in 1251", "{\\rtf1\\ansi\\ansicpg1251 a{\\footnote \\'e0\\'e1 \xe2}b}",
+         "{\\footnote \\u1072?\\u1073? \\u1074?}"},
+        {"field without result in 1251", "{\\rtf1\\ansicpg1251 a{\\field{\\*\\fldinst PAGE \xc0}}b}",
+         "{\\field{\\*\\fldinst PAGE \\u1040?}}"},
+        {"object in a Cyrillic font", cyrillicFont + "a{\\object{\\*\\objclass \\'c0}}b}",
+         "{\\object{\\*\\objclass \\u1040?}}"},
+        {"font switched inside the group", cyrillicFont + "a{\\footnote \\'e0\\f1 \\'e0}b}",
+         "{\\footnote \\u1072?\\f1 \\u224?}"},
+        {"a font of code page 1252 with a Cyrillic character set",
+         "{\\rtf1{\\fonttbl{\\f0\\fcharset204\\cpg1252 Times;}}\\f0 a{\\footnote \\'e0}b}",
+         "{\\footnote \\u224?}"},
+        {"fallback counts follow \\uc", "{\\rtf1\\ansicpg1251 a{\\footnote \\uc2\\'e0{\\uc0\\'e1 x}}b}",
+         "{\\footnote \\uc2\\u1072??{\\uc0\\u1073  x}}"},
+        {"fallbacks of escapes already there stay", "{\\rtf1\\ansicpg1251 a{\\footnote \\u1099\\'e0\\'e1}b}",
+         "{\\footnote \\u1099\\'e0\\u1073?}"},
+        {"double-byte characters and a lone lead byte",
+         "{\\rtf1\\ansicpg932 a{\\footnote \\'82\\'a0\r\n\\'82\\'a2 \\'81}b}",
+         "{\\footnote \\u12354?\\u12356? \\u-3?}"},
+        {"binary data and object data stay",
+         "{\\rtf1\\ansicpg1251 a{\\object\\bin2 \xe0\xe1{\\*\\objdata e0}\\'e0}b}",
+         "{\\object\\bin2 \xe0\xe1{\\*\\objdata e0}\\u1072?}"},
+        {"a document in 1252 keeps its bytes", "{\\rtf1\\ansi a{\\footnote \\'e0\xe1}b}",
+         "{\\footnote \\'e0\xe1}"},
+    };
+    for (const TCodePageCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRichTextBuffer buffer;
+        buffer.LoadRtf(QByteArrayView(c.input));
+        // Another reader sees only what was written.
+        TRichTextBuffer again;
+        EXPECT_EQ(again.LoadRtf(QByteArrayView(buffer.Rtf())), QStringList());
+        EXPECT_EQ(KeptGroups(*again.Document()), QList<QByteArray>{c.kept});
+        EXPECT_EQ(again.Rtf(), buffer.Rtf());
+    }
+}
+
+TEST(RtfReader, UndecodedPictureInAnotherCodePageKeepsItsBytes)
+{
+    const QByteArray picture = "{\\pict\\wmetafile8 01\xe0\\'e0}";
+    TRichTextBuffer buffer;
+    buffer.LoadRtf(QByteArrayView("{\\rtf1\\ansicpg1251 a" + picture + "b}"));
+    EXPECT_EQ(KeptGroups(*buffer.Document()), QList<QByteArray>{picture});
+}
+
+struct THiddenCase
+{
+    const char *name;
+    const char *body;
+    const char16_t *text;
+    QStringList hidden;  // the hidden texts, in order
+    const char *written; // part of what the writer gives
+};
+
+TEST(RtfReader, HiddenTextIsKeptOutOfTheText)
+{
+    const THiddenCase cases[] = {
+        {"\\v0 ends it", "a\\v b\\v0 c", u"a\ufffcc", {QStringLiteral("b")}, "a{\\v b}c"},
+        {"a group ends it", "a{\\v b}c", u"a\ufffcc", {QStringLiteral("b")}, "a{\\v b}c"},
+        {"a group inside it splits it",
+         "\\v a{\\b b}c",
+         u"\ufffc\ufffc\ufffc",
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+         "{\\v a}\\b{\\v b}\\b0{\\v c}"},
+        {"characters the writer escapes",
+         "a\\v b\\tab\\{\\u1046?\\'e9\\line c\\v0 d",
+         u"a\ufffcd",
+         {QString::fromUtf16(u"b\t{\u0416\u00e9\u2028c")},
+         "{\\v b\\tab\\{\\u1046?\\'e9\\line c}"},
+        {"a paragraph's end",
+         "\\v a\\par b",
+         u"\ufffc\r\ufffc",
+         {QStringLiteral("a"), QStringLiteral("b")},
+         "{\\v a}\\par"},
+        {"inside a field's result",
+         "{\\field{\\*\\fldinst X}{\\fldrslt a{\\v b}}}",
+         u"a\ufffc",
+         {QStringLiteral("b")},
+         "{\\field{\\*\\fldinst X}{\\fldrslt\\f0\\fs24 a{\\v b}}}"},
+        {"in a Cyrillic font",
+         "\\f1\\v \\'e0\\v0 x",
+         u"\ufffcx",
+         {QString::fromUtf16(u"\u0430")},
+         "{\\v\\u1072?}"},
+    };
+    for (const THiddenCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray written; // by the first pass, read by the second
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            TRichTextBuffer buffer;
+            buffer.LoadRtf(QByteArrayView(pass == 0 ? Wrap(c.body) : written));
+            EXPECT_EQ(buffer.Text(), QString::fromUtf16(c.text));
+            QStringList hidden;
+            const QTextDocument &doc = *buffer.Document();
+            for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextCharFormat format = it.fragment().charFormat();
+                    if (format.objectType() == RtfFormat::HiddenObjectType)
+                        hidden.append(format.stringProperty(RtfFormat::PropHiddenText));
+                }
+            }
+            EXPECT_EQ(hidden, c.hidden);
+            if (pass == 1) {
+                EXPECT_EQ(buffer.Rtf(), written);
+            } else {
+                written = buffer.Rtf();
+                EXPECT_TRUE(written.contains(c.written)) << written.constData();
+            }
+        }
+    }
+}
+
+TEST(RtfWriter, NumberTextInANonAnsiFontIsWrittenAsUnicode)
+{
+    // The item text follows the last paragraph's Cyrillic characters.
+    TRichTextBuffer buffer;
+    buffer.LoadRtf(
+        QByteArrayView(Wrap("\\f1 \\'e0\\par\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxtb \\'a7}}b\\par")));
+    const QByteArray written = buffer.Rtf();
+    EXPECT_TRUE(written.contains("{\\pntext\\u167?1\\tab}")) << written.constData();
+    EXPECT_TRUE(written.contains("{\\pntxtb\\u167?}")) << written.constData();
+}
+
 struct TBadCase
 {
     const char *name;
