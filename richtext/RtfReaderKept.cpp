@@ -111,18 +111,23 @@ void TParser<TSource>::InsertRaw(const TCharProps &props, int field, qsizetype f
     MarkResult(field);
     QTextCharFormat format = FormatFor(props, field);
     format.setObjectType(RawObjectType);
-    QByteArray raw = RawGroup(from, to);
-    // The writer puts the group in this font of a Windows-1252 document:
-    // unless its text bytes mean the same there, they go as Unicode.
-    const int readIn = FontCodePage(props.font, false);
-    if (text && (readIn != 1252 || FontCodePage(props.font, true) != 1252))
-        raw = ReencodeGroup(
-            raw, readIn, [this](int font) { return FontCodePage(font, false); }, m_decoder);
-    format.setProperty(PropRawRtf, raw);
+    format.setProperty(PropRawRtf, text ? KeptText(props.font, from, to) : RawGroup(from, to));
     InsertObject(format);
 }
 
-template QByteArray TParser<TByteSource>::RawGroup(qsizetype, qsizetype) const;
+// The bytes of a kept group whose bytes are text. The writer puts the group
+// in this font of a Windows-1252 document: unless its text bytes mean the
+// same there, they go as Unicode.
+template<class TSource> QByteArray TParser<TSource>::KeptText(int font, qsizetype from, qsizetype to)
+{
+    QByteArray raw = RawGroup(from, to);
+    const int readIn = FontCodePage(font, false);
+    if (readIn != 1252 || FontCodePage(font, true) != 1252)
+        raw = ReencodeGroup(
+            raw, readIn, [this](int f) { return FontCodePage(f, false); }, m_decoder);
+    return raw;
+}
+
 template<class TSource> TFrame::TKept TParser<TSource>::KeptKind(const char *name)
 {
     // Paragraph numbering and alternatives the writer makes anew, or that
@@ -133,7 +138,10 @@ template<class TSource> TFrame::TKept TParser<TSource>::KeptKind(const char *nam
         if (std::strcmp(name, word) == 0)
             return TFrame::TKept::None;
     }
-    // Old text boxes, and headers and footers of a later section.
+    // Old text boxes, and headers and footers of a later section, are kept
+    // where they stand. Bookmarks, index entries and the like are not: as a
+    // character of their own they would split the words they mark for
+    // searches and for every reader of the plain text.
     if (std::strcmp(name, "do") == 0 || std::strncmp(name, "header", 6) == 0 ||
         std::strncmp(name, "footer", 6) == 0)
         return TFrame::TKept::HeaderOrText;
@@ -147,23 +155,26 @@ template<class TSource> void TParser<TSource>::KeepSkipped(const TFrame &frame, 
     if (m_emitted == 0) {
         // Deeper in, or pasted, it would not be in the header when written back.
         if (m_whole && m_frames.size() == 2)
-            m_headerGroups += RawGroup(frame.start, end);
+            m_headerGroups += KeptText(Top().chars.font, frame.start, end);
         return;
     }
     if (frame.kept == TFrame::TKept::HeaderOrText)
         InsertRaw(Top().chars, Top().field, frame.start, end);
 }
 
+template QByteArray TParser<TByteSource>::RawGroup(qsizetype, qsizetype) const;
 template TFrame::TKept TParser<TByteSource>::KeptKind(const char *);
 template void TParser<TByteSource>::KeepSkipped(const TFrame &, qsizetype);
 template void TParser<TByteSource>::InsertObject(const QTextCharFormat &);
 template int TParser<TByteSource>::FontCodePage(int, bool) const;
 template void TParser<TByteSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype, bool);
+template QByteArray TParser<TByteSource>::KeptText(int, qsizetype, qsizetype);
 template QByteArray TParser<TStringSource>::RawGroup(qsizetype, qsizetype) const;
 template TFrame::TKept TParser<TStringSource>::KeptKind(const char *);
 template void TParser<TStringSource>::KeepSkipped(const TFrame &, qsizetype);
 template void TParser<TStringSource>::InsertObject(const QTextCharFormat &);
 template int TParser<TStringSource>::FontCodePage(int, bool) const;
 template void TParser<TStringSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype, bool);
+template QByteArray TParser<TStringSource>::KeptText(int, qsizetype, qsizetype);
 
 } // namespace RtfRead

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -175,6 +176,10 @@ TEST_F(TopicsPage, ATopicWithATableSavesWithTheTableIntactAfterTypingInACell)
     Click(3);
     ASSERT_EQ(Current(), topic);
     ASSERT_TRUE(editor->Buffer().Text().contains(u"string"_s));
+    if (const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(QDir(folder).filePath(u"topic-with-table.png"_s)));
+    }
 
     // Typed with the keyboard at the start of the cell that says "string".
     QTextCursor cursor = editor->textCursor();

@@ -324,25 +324,39 @@ TEST(RtfReader, GroupsItCannotShowAreKeptVerbatim)
 // The header's groups that the engine does not read go back after the font
 // and colour tables; headers, footers and old text boxes after the text stay
 // where they are.
-TEST(RtfReader, HeaderGroupsAreWrittenBackAfterTheTables)
+TEST(RtfReader, SkippedGroupsAreKeptInTheHeaderAndInTheText)
 {
     const QByteArray header =
         "{\\stylesheet{\\s0 Normal;}{\\s1\\b heading 1;}}{\\*\\listtable{\\list\\listid1}}"
         "{\\info{\\title T}}{\\header\\pard Page header\\par}{\\*\\unknowndestination 1}";
+    const QByteArray text = "y{\\footer foot}{\\*\\do\\dobxpage 1}z";
     TRichTextBuffer buffer;
-    buffer.LoadRtf(QByteArrayView("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + header +
-                                  "\\pard x{\\*\\bkmkstart b}y{\\footer foot}{\\*\\do\\dobxpage 1}z\\par}"));
+    buffer.LoadRtf(
+        QByteArrayView("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + header +
+                       "\\pard x{\\pntext\\tab}y{\\*\\bkmkstart b}{\\footer foot}{\\*\\do\\dobxpage "
+                       "1}{\\xe entry}z\\par}"));
     EXPECT_EQ(buffer.Text(), QStringLiteral("xy\ufffc\ufffcz"));
     buffer.SetSelection(0, 1);
     buffer.SetSelText(QStringLiteral("X"));
     const QByteArray written = buffer.Rtf();
     EXPECT_TRUE(written.contains("}}\r\n" + header + "\\viewkind4")) << written.constData();
-    EXPECT_TRUE(written.contains("y{\\footer foot}{\\*\\do\\dobxpage 1}z")) << written.constData();
-    EXPECT_FALSE(written.contains("bkmkstart")) << written.constData();
+    EXPECT_TRUE(written.contains(text)) << written.constData();
+    for (const char *dropped : {"pntext", "bkmkstart", "\\xe"})
+        EXPECT_FALSE(written.contains(dropped)) << written.constData();
 
     // A document without them drops those of the one read before.
     buffer.LoadRtf(QByteArrayView("{\\rtf1 plain\\par}"));
     EXPECT_FALSE(buffer.Rtf().contains("stylesheet"));
+}
+
+// The header's groups of a document in another code page mean the same
+// characters in the Windows-1252 document the writer writes.
+TEST(RtfReader, HeaderGroupsOfAnotherCodePageGoAsUnicode)
+{
+    TRichTextBuffer buffer;
+    buffer.LoadRtf(QByteArrayView("{\\rtf1\\ansi\\ansicpg1251{\\stylesheet{\\s1 \\'c7\\'e0\\'e3;}}x\\par}"));
+    const QByteArray written = buffer.Rtf();
+    EXPECT_TRUE(written.contains("{\\stylesheet{\\s1 \\u1047?\\u1072?\\u1075?;}}")) << written.constData();
 }
 
 TEST(RtfReader, FieldInstructionIsWrittenBackAroundItsResult)
