@@ -281,7 +281,7 @@ template<class TSource> void TParser<TSource>::FinishRow(int cells)
     if (m_table.row == 0) {
         format.setBorder(borders ? 1 : 0);
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderCollapse(true);
+        format.setBorderBrush(QColor(160, 160, 160));
         format.setCellPadding(TwipsToPixels(def.gap));
         format.setAlignment(def.align);
         if (def.left > 0)
