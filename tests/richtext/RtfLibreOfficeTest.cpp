@@ -117,13 +117,23 @@ bool Convert(const QString &soffice, const QTemporaryDir &dir, const QStringList
     return finished;
 }
 
-TEST(RtfWriterAgainstLibreOffice, AnotherReaderFindsTheSameText)
+class RtfWriterAgainstLibreOffice : public ::testing::Test
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "soffice not installed (package libreoffice-writer-nogui)";
+protected:
+    void SetUp() override
+    {
+        soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            GTEST_SKIP() << "soffice not installed (package libreoffice-writer-nogui)";
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    QString soffice;
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+};
+
+TEST_F(RtfWriterAgainstLibreOffice, AnotherReaderFindsTheSameText)
+{
     QStringList files;
     for (const TDocument &d : g_documents) {
         TRichTextBuffer b;
@@ -246,13 +256,8 @@ const std::pair<const char *, QByteArray> g_tableTopics[] = {
          g_row3 + "x\\cell y\\cell z\\cell\\row\\pard After.\\par "},
 };
 
-TEST(RtfWriterAgainstLibreOffice, TablesReadTheSameAsFromTheRtfThatWasRead)
+TEST_F(RtfWriterAgainstLibreOffice, TablesReadTheSameAsFromTheRtfThatWasRead)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "soffice not installed (package libreoffice-writer-nogui)";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     QStringList files;
     for (const auto &[name, body] : g_tableTopics) {
         TRichTextBuffer buffer;
