@@ -373,7 +373,7 @@ private:
     // A group kept whole as an object; text tells that its bytes are text
     // (not a picture's data).
     void InsertRaw(const TCharProps &props, int field, qsizetype from, qsizetype to, bool text = true);
-    QByteArray KeptText(int font, qsizetype from, qsizetype to);
+    QByteArray KeptText(int font, qsizetype from, qsizetype to, bool header = false);
     // The code page of a font's bytes as read, or as the writer's document
     // will have it.
     int FontCodePage(int font, bool asWritten) const;

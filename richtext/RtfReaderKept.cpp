@@ -117,12 +117,14 @@ void TParser<TSource>::InsertRaw(const TCharProps &props, int field, qsizetype f
 
 // The bytes of a kept group whose bytes are text. The writer puts the group
 // in this font of a Windows-1252 document: unless its text bytes mean the
-// same there, they go as Unicode.
-template<class TSource> QByteArray TParser<TSource>::KeptText(int font, qsizetype from, qsizetype to)
+// same there, they go as Unicode. A header group always does: the writer
+// puts it after a font table that may make its default font another one.
+template<class TSource>
+QByteArray TParser<TSource>::KeptText(int font, qsizetype from, qsizetype to, bool header)
 {
     QByteArray raw = RawGroup(from, to);
     const int readIn = FontCodePage(font, false);
-    if (readIn != 1252 || FontCodePage(font, true) != 1252)
+    if (header || readIn != 1252 || FontCodePage(font, true) != 1252)
         raw = ReencodeGroup(
             raw, readIn, [this](int f) { return FontCodePage(f, false); }, m_decoder);
     return raw;
@@ -155,7 +157,7 @@ template<class TSource> void TParser<TSource>::KeepSkipped(const TFrame &frame, 
     if (m_emitted == 0) {
         // Deeper in, or pasted, it would not be in the header when written back.
         if (m_whole && m_frames.size() == 2)
-            m_headerGroups += KeptText(Top().chars.font, frame.start, end);
+            m_headerGroups += KeptText(Top().chars.font, frame.start, end, true);
         return;
     }
     if (frame.kept == TFrame::TKept::HeaderOrText)
@@ -168,13 +170,13 @@ template void TParser<TByteSource>::KeepSkipped(const TFrame &, qsizetype);
 template void TParser<TByteSource>::InsertObject(const QTextCharFormat &);
 template int TParser<TByteSource>::FontCodePage(int, bool) const;
 template void TParser<TByteSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype, bool);
-template QByteArray TParser<TByteSource>::KeptText(int, qsizetype, qsizetype);
+template QByteArray TParser<TByteSource>::KeptText(int, qsizetype, qsizetype, bool);
 template QByteArray TParser<TStringSource>::RawGroup(qsizetype, qsizetype) const;
 template TFrame::TKept TParser<TStringSource>::KeptKind(const char *);
 template void TParser<TStringSource>::KeepSkipped(const TFrame &, qsizetype);
 template void TParser<TStringSource>::InsertObject(const QTextCharFormat &);
 template int TParser<TStringSource>::FontCodePage(int, bool) const;
 template void TParser<TStringSource>::InsertRaw(const TCharProps &, int, qsizetype, qsizetype, bool);
-template QByteArray TParser<TStringSource>::KeptText(int, qsizetype, qsizetype);
+template QByteArray TParser<TStringSource>::KeptText(int, qsizetype, qsizetype, bool);
 
 } // namespace RtfRead

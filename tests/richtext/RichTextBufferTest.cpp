@@ -166,6 +166,9 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         // is as wide as the reader takes an edge: the edges made up for it
         // stay within that too.
         "{\\rtf1\\intbl a\\cell b\\cell\\row\\trowd\\cellx158400\\intbl c\\cell\\row}",
+        // A header group with a byte beyond ASCII before a font table that
+        // makes the default font a Cyrillic one.
+        "{\\rtmb{\\*\\ob\x98 x}{\\rtf1{\\fonttbl{\\f\\fcharset204 T;}}}}!",
         // Groups of the header before and after the text, and one inside a
         // field that is kept whole.
         "{\\rtf1{\\stylesheet{\\s1 h;}}{\\field{\\header x}{\\*\\fldinst P}}y{\\footer z}{\\*\\bkmkstart b}}",
