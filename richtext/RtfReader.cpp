@@ -222,7 +222,10 @@ template<class TSource> void TParser<TSource>::CloseGroup(qsizetype pos)
             FinishPicture(frame, end);
         break;
     case TDest::FieldInst:
-        if (parent.dest != TDest::FieldInst && frame.field >= 0 && FitsWhenWritten(frame.field))
+        // Words read before the group's \fldinst that changed a row
+        // definition or the document's code page would apply again wherever
+        // the writer puts the instruction, so it is not kept then.
+        if (parent.dest != TDest::FieldInst && frame.field >= 0 && readWhole && FitsWhenWritten(frame.field))
             m_fields[frame.field].instruction = RawGroup(frame.start, end);
         break;
     case TDest::Field:

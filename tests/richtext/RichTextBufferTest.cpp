@@ -169,6 +169,10 @@ TEST(RichTextRoundTrip, WritingWhatWasReadIsAFixedPointAfterOnePass)
         // A header group with a byte beyond ASCII before a font table that
         // makes the default font a Cyrillic one.
         "{\\rtmb{\\*\\ob\x98 x}{\\rtf1{\\fonttbl{\\f\\fcharset204 T;}}}}!",
+        // A field instruction group that defines a row before its \fldinst,
+        // the field's result running into a table.
+        "{\\rtf1{\\field{\\*\\trowd\\cellx2000\\fldinst X}w\\par\\trowd\\cellx2000\\cellx4000\\intbl\\cell "
+        "h\\cell\\row}}",
         // Groups of the header before and after the text, and one inside a
         // field that is kept whole.
         "{\\rtf1{\\stylesheet{\\s1 h;}}{\\field{\\header x}{\\*\\fldinst P}}y{\\footer z}{\\*\\bkmkstart b}}",
