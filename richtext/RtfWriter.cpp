@@ -96,6 +96,7 @@ private:
     void StartParagraph(const QTextBlock &block, bool inTable);
     void WriteRuns(const QTextBlock &block);
     void EndParagraph(const QTextBlock &next);
+    void EndLine(const char *word);
 
     const QTextTable *TableToWrite(const QTextBlock &block) const;
     bool IsInTable(const QTextBlock &block) const;
@@ -653,17 +654,13 @@ QByteArray TWriter::Run()
         const int blockEnd = block.position() + block.length() - 1;
         if (next.isValid() && blockEnd >= m_from && blockEnd < m_to && IsInTable(next)) {
             // The reader starts the table after this paragraph, in no format of its own.
-            Word("par");
-            m_out.append("\r\n");
-            m_delimit = false;
+            EndLine("par");
         } else if (next.isValid() && blockEnd >= m_from && blockEnd < m_to) {
             EndParagraph(next);
         } else if (!next.isValid() && m_whole) {
             // The last paragraph mark, as the control writes it; the reader
             // takes a final \par as the end of the last paragraph.
-            Word("par");
-            m_out.append("\r\n");
-            m_delimit = false;
+            EndLine("par");
         }
     });
     m_out.append('}');
@@ -738,7 +735,13 @@ void TWriter::WriteRuns(const QTextBlock &block)
 void TWriter::EndParagraph(const QTextBlock &next)
 {
     ChangeTo(RunFor(next.charFormatIndex(), next.charFormat()).props);
-    Word("par");
+    EndLine("par");
+}
+
+// A word that ends a line of the RTF: a paragraph's or a row's.
+void TWriter::EndLine(const char *word)
+{
+    Word(word);
     m_out.append("\r\n");
     m_delimit = false;
 }
@@ -853,9 +856,7 @@ void TWriter::WriteTable(const QTextTable &table)
             }
             Word("cell");
         }
-        Word("row");
-        m_out.append("\r\n");
-        m_delimit = false;
+        EndLine("row");
     }
     m_havePara = false;
 }
